@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+// A window of the program: created once by the window registry, which runs its
+// Form_Load() right after construction and its Form_Unload() when it is unloaded.
+// Closing it with the window system's close box unloads it; hiding it keeps all state.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    virtual void Form_Load() { }
+    virtual void Form_Unload() { }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+enum class MessageIcon { None, Information, Question, Warning, Critical };
+enum class MessageButtons { Ok, OkCancel, YesNo };
+enum class MessageAnswer { Ok, Cancel, Yes, No };
+
+// Everything the windows ask of the outside world: the screen, the standard dialogs,
+// message boxes, starting a program, the program folder and the clock.
+// Production answers with Qt; tests pass a scripted implementation that answers the
+// dialogs and records what was started, so no test needs a person.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    virtual QSize screenSize() const = 0; // in pixels
+    virtual QString programFolder() const = 0;
+    virtual QDateTime now() const = 0;
+
+    virtual MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text,
+        MessageIcon icon, MessageButtons buttons)
+        = 0;
+    // An empty result means the user cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    virtual std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) = 0;
+    virtual std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) = 0;
+
+    // Starts a program file without arguments and without waiting for it.
+    virtual bool startProgram(const QString &path) = 0;
+    // Ends the process after a failure the program cannot go on from.
+    virtual void endProgram(int exitCode) = 0;
+};

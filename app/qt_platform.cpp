@@ -1,0 +1,76 @@
+#include "app/qt_platform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <cstdlib>
+
+QSize QtPlatform::screenSize() const
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize(1024, 768);
+}
+
+QString QtPlatform::programFolder() const { return QCoreApplication::applicationDirPath(); }
+
+QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
+
+MessageAnswer QtPlatform::messageBox(
+    QWidget *parent, const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons)
+{
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    }
+    switch (buttons) {
+    case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
+    case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return MessageAnswer::Ok;
+    }
+}
+
+QString QtPlatform::openFileName(QWidget *parent, const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+}
+
+std::optional<QColor> QtPlatform::chooseColour(QWidget *parent, const QColor &initial)
+{
+    const QColor colour = QColorDialog::getColor(initial, parent);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
+std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initial)
+{
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, initial, parent);
+    if (!accepted)
+        return std::nullopt;
+    return font;
+}
+
+bool QtPlatform::startProgram(const QString &path) { return QProcess::startDetached(path, {}); }
+
+void QtPlatform::endProgram(int exitCode)
+{
+    // The message has been shown; nothing of the program may run on after it.
+    std::exit(exitCode);
+}

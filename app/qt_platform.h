@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/platform.h"
+
+// The platform as the running program sees it: real screens, dialogs and processes.
+class QtPlatform : public Platform {
+public:
+    QSize screenSize() const override;
+    QString programFolder() const override;
+    QDateTime now() const override;
+    MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
+        MessageButtons buttons) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
+    bool startProgram(const QString &path) override;
+    void endProgram(int exitCode) override;
+};

@@ -1,0 +1,60 @@
+#include "app/windows.h"
+
+#include "app/platform.h"
+#include "catalogue/formb_catalogue_window.h"
+
+#include <QCloseEvent>
+
+Windows &Windows::the()
+{
+    static Windows windows;
+    return windows;
+}
+
+Platform &Windows::platform() const
+{
+    Q_ASSERT(m_platform);
+    return *m_platform;
+}
+
+FormB &Windows::formB() { return load<FormB>(WindowName::Catalogue); }
+
+bool Windows::readerShowsText() const { return false; }
+
+void Windows::unload(WindowName name) { unload(window(name)); }
+
+void Windows::unload(FormWindow *window)
+{
+    if (!window)
+        return;
+    auto slot = std::find(m_windows.begin(), m_windows.end(), window);
+    if (slot == m_windows.end())
+        return;
+    // Clear the slot first: an unload handler that unloads other windows, or this one
+    // again, must find it gone.
+    *slot = nullptr;
+    window->Form_Unload();
+    window->hide();
+    window->deleteLater();
+    if (std::all_of(m_windows.begin(), m_windows.end(), [](const auto &w) { return w.isNull(); }))
+        emit lastWindowUnloaded();
+}
+
+void Windows::unloadAll()
+{
+    for (WindowName name : { WindowName::Reader, WindowName::Catalogue, WindowName::Settings,
+             WindowName::Splash, WindowName::Taskbar })
+        unload(name);
+}
+
+void Windows::endProgram(const QString &message)
+{
+    platform().messageBox(nullptr, QStringLiteral("Веларион"), message, MessageIcon::Critical, MessageButtons::Ok);
+    platform().endProgram(1);
+}
+
+void FormWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Windows::the().unload(this);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <array>
+
+#include "app/form_window.h"
+
+class FormB;
+class Platform;
+
+enum class WindowName { Splash, Reader, Catalogue, Settings, Taskbar };
+
+// The one global: the program's named windows, each a single instance.
+// Asking for a window that is not loaded creates it and runs its Form_Load(); unloading
+// a window that is not loaded does nothing; a hidden window keeps its state. When the
+// last loaded window is unloaded, lastWindowUnloaded() is emitted and the process ends.
+class Windows final : public QObject {
+    Q_OBJECT
+public:
+    static Windows &the();
+
+    void setPlatform(Platform *platform) { m_platform = platform; }
+    Platform &platform() const;
+
+    // Each window, loaded on first use.
+    FormB &formB();
+
+    // Whether the reader's two pages show a text that could be added as a work.
+    bool readerShowsText() const;
+
+    bool isLoaded(WindowName name) const { return window(name) != nullptr; }
+    FormWindow *window(WindowName name) const { return m_windows[index(name)]; }
+    void unload(WindowName name);
+    void unload(FormWindow *window);
+    // Unloads every window in closing order; tests call it between cases.
+    void unloadAll();
+
+    // Shows a clear message for a failure the program cannot go on from, then ends it.
+    void endProgram(const QString &message);
+
+signals:
+    void lastWindowUnloaded();
+
+private:
+    template <class W> W &load(WindowName name)
+    {
+        auto &slot = m_windows[index(name)];
+        if (!slot) {
+            auto *window = new W;
+            slot = window;
+            window->Form_Load();
+        }
+        return *static_cast<W *>(slot.data());
+    }
+    static std::size_t index(WindowName name) { return static_cast<std::size_t>(name); }
+
+    std::array<QPointer<FormWindow>, 5> m_windows;
+    Platform *m_platform = nullptr;
+};

@@ -1,0 +1,19 @@
+// velarion-bench: timings of the program's costly paths, printed as one JSON line at the end.
+//   velarion-bench catalogue --rows N --authors M
+#include "bench/catalogue_bench.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString command = args.value(1);
+    if (command == QLatin1String("catalogue"))
+        return runCatalogueBench(args.mid(2));
+    QTextStream(stderr) << "usage: velarion-bench catalogue --rows N --authors M\n";
+    return 2;
+}

@@ -1,0 +1,277 @@
+#include "catalogue/catalogue_store.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+QString engineMessage(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+QString columnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
+}
+
+// The permission bits say what the owner meant, even where the superuser could ignore them.
+bool hasAnyOf(QFileDevice::Permissions permissions, QFileDevice::Permissions wanted)
+{
+    return (permissions & wanted) != 0;
+}
+
+} // namespace
+
+QString CatalogueOpenError::message() const
+{
+    QString why;
+    switch (reason) {
+    case Reason::Missing: why = QStringLiteral("файлът не съществува"); break;
+    case Reason::NotAFile: why = QStringLiteral("това не е файл"); break;
+    case Reason::Empty: why = QStringLiteral("файлът е празен"); break;
+    case Reason::Unreadable: why = QStringLiteral("файлът не може да бъде прочетен"); break;
+    case Reason::ReadOnly: why = QStringLiteral("файлът е само за четене и промените не биха могли да бъдат записани"); break;
+    case Reason::NotADatabase: why = QStringLiteral("файлът не е база данни"); break;
+    case Reason::NotACatalogue: why = QStringLiteral("в базата данни няма таблица Phones с полета Name, Number и Avtor"); break;
+    }
+    QString text = QStringLiteral("Каталогът %1 не може да бъде отворен: %2.").arg(path, why);
+    if (!detail.isEmpty())
+        text += QStringLiteral(" (%1)").arg(detail);
+    return text;
+}
+
+CatalogueStore::CatalogueStore(sqlite3 *db, const QString &path)
+    : m_db(db)
+    , m_path(path)
+{
+}
+
+CatalogueStore::~CatalogueStore() { sqlite3_close(m_db); }
+
+CatalogueStore::Opened CatalogueStore::open(const QString &path)
+{
+    using Reason = CatalogueOpenError::Reason;
+    auto failure = [&](Reason reason, const QString &detail = {}) {
+        return Opened { nullptr, CatalogueOpenError { reason, path, detail } };
+    };
+
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failure(Reason::Missing);
+    if (!info.isFile())
+        return failure(Reason::NotAFile);
+    if (info.size() == 0)
+        return failure(Reason::Empty);
+    const auto permissions = info.permissions();
+    if (!info.isReadable() || !hasAnyOf(permissions, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther))
+        return failure(Reason::Unreadable);
+    if (!info.isWritable() || !hasAnyOf(permissions, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))
+        return failure(Reason::ReadOnly);
+
+    sqlite3 *db = nullptr;
+    // No SQLITE_OPEN_CREATE: a catalogue is never made in place of a missing one.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString detail = db ? engineMessage(db) : QString();
+        sqlite3_close(db);
+        return failure(Reason::Unreadable, detail);
+    }
+    std::unique_ptr<CatalogueStore> store(new CatalogueStore(db, path));
+    sqlite3_busy_timeout(db, 2000);
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return failure(Reason::ReadOnly);
+
+    QString error;
+    if (!store->loadRows(&error)) {
+        const int code = sqlite3_errcode(db) & 0xff;
+        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+            return failure(Reason::NotADatabase, error);
+        if (code == SQLITE_OK || code == SQLITE_ERROR)
+            return failure(Reason::NotACatalogue, error);
+        return failure(Reason::Unreadable, error);
+    }
+    return Opened { std::move(store), std::nullopt };
+}
+
+CatalogueStore::Opened CatalogueStore::create(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return Opened { nullptr, CatalogueOpenError { CatalogueOpenError::Reason::NotAFile, path,
+                                     QStringLiteral("файлът вече съществува") } };
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const char *schema = "CREATE TABLE Phones ("
+                         " id INTEGER PRIMARY KEY,"
+                         " Name TEXT NOT NULL DEFAULT '',"
+                         " Number TEXT NOT NULL DEFAULT '',"
+                         " Avtor TEXT NOT NULL DEFAULT '')";
+    if (rc != SQLITE_OK || sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const QString detail = db ? engineMessage(db) : QString();
+        sqlite3_close(db);
+        return Opened { nullptr, CatalogueOpenError { CatalogueOpenError::Reason::Unreadable, path, detail } };
+    }
+    return Opened { std::unique_ptr<CatalogueStore>(new CatalogueStore(db, path)), std::nullopt };
+}
+
+bool CatalogueStore::loadRows(QString *error)
+{
+    sqlite3_stmt *stmt = nullptr;
+    // Reading the schema is the first touch of the file: a non-database fails here.
+    if (sqlite3_prepare_v2(m_db, "SELECT rowid, Name, Number, Avtor FROM Phones ORDER BY rowid", -1, &stmt, nullptr)
+        != SQLITE_OK) {
+        *error = engineMessage(m_db);
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    m_rows.clear();
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        // A missing (null) field reads as empty text.
+        m_rows.append({ sqlite3_column_int64(stmt, 0),
+            { columnText(stmt, 1), columnText(stmt, 2), columnText(stmt, 3) } });
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        *error = engineMessage(m_db);
+        return false;
+    }
+    m_pos = m_rows.isEmpty() ? -1 : 0;
+    return true;
+}
+
+bool CatalogueStore::isBOF() const { return m_rows.isEmpty() || m_pos < 0; }
+bool CatalogueStore::isEOF() const { return m_rows.isEmpty() || m_pos >= m_rows.size(); }
+
+void CatalogueStore::MoveFirst() { moveTo(0); }
+void CatalogueStore::MoveLast() { moveTo(m_rows.size() - 1); }
+
+void CatalogueStore::MoveNext()
+{
+    // After a delete the cursor already stands at the row that followed.
+    moveTo(m_onDeleted ? m_pos : m_pos + 1);
+}
+
+void CatalogueStore::MovePrevious() { moveTo(m_pos - 1); }
+
+void CatalogueStore::Move(int rows) { moveTo(m_pos + rows); }
+
+int CatalogueStore::position() const
+{
+    return (m_onDeleted || m_pos < 0 || m_pos >= m_rows.size()) ? -1 : m_pos;
+}
+
+void CatalogueStore::moveTo(int row)
+{
+    m_onDeleted = false;
+    m_pending = Pending::None;
+    if (m_rows.isEmpty())
+        m_pos = -1;
+    else
+        m_pos = std::clamp(row, -1, int(m_rows.size()));
+}
+
+const CatalogueEntry &CatalogueStore::currentEntry() const
+{
+    static const CatalogueEntry none;
+    const int pos = position();
+    return pos < 0 ? none : m_rows[pos].entry;
+}
+
+QString CatalogueStore::field(CatalogueField f) const
+{
+    const CatalogueEntry &entry = currentEntry();
+    switch (f) {
+    case CatalogueField::Name: return entry.Name;
+    case CatalogueField::Number: return entry.Number;
+    case CatalogueField::Avtor: return entry.Avtor;
+    }
+    return {};
+}
+
+void CatalogueStore::AddNew()
+{
+    m_pending = Pending::AddNew;
+    m_buffer = {};
+}
+
+void CatalogueStore::Edit()
+{
+    if (position() < 0)
+        return;
+    m_pending = Pending::Edit;
+    m_buffer = currentEntry();
+}
+
+void CatalogueStore::setField(CatalogueField f, const QString &value)
+{
+    switch (f) {
+    case CatalogueField::Name: m_buffer.Name = value; break;
+    case CatalogueField::Number: m_buffer.Number = value; break;
+    case CatalogueField::Avtor: m_buffer.Avtor = value; break;
+    }
+}
+
+bool CatalogueStore::exec(const char *sql, const QVector<QString> &texts, qint64 id, qint64 *insertedId)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        m_lastError = engineMessage(m_db);
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    int column = 1;
+    for (const QString &text : texts) {
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(stmt, column++, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    }
+    if (id >= 0)
+        sqlite3_bind_int64(stmt, column, id);
+    // One statement is one transaction: a crash never leaves half a row.
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        m_lastError = engineMessage(m_db);
+        return false;
+    }
+    if (insertedId)
+        *insertedId = sqlite3_last_insert_rowid(m_db);
+    ++m_writeCount;
+    return true;
+}
+
+bool CatalogueStore::Update()
+{
+    const Pending pending = std::exchange(m_pending, Pending::None);
+    const QVector<QString> texts { m_buffer.Name, m_buffer.Number, m_buffer.Avtor };
+    if (pending == Pending::AddNew) {
+        qint64 id = -1;
+        if (!exec("INSERT INTO Phones (Name, Number, Avtor) VALUES (?, ?, ?)", texts, -1, &id))
+            return false;
+        m_rows.append({ id, m_buffer });
+        return true;
+    }
+    if (pending == Pending::Edit && position() >= 0) {
+        StoredRow &row = m_rows[m_pos];
+        if (row.entry == m_buffer)
+            return true;
+        if (!exec("UPDATE Phones SET Name = ?, Number = ?, Avtor = ? WHERE rowid = ?", texts, row.id))
+            return false;
+        row.entry = m_buffer;
+        return true;
+    }
+    return false;
+}
+
+bool CatalogueStore::Delete()
+{
+    const int pos = position();
+    if (pos < 0)
+        return false;
+    if (!exec("DELETE FROM Phones WHERE rowid = ?", {}, m_rows[pos].id))
+        return false;
+    m_rows.remove(pos);
+    m_pending = Pending::None;
+    m_onDeleted = true;
+    return true;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <memory>
+#include <optional>
+
+struct sqlite3;
+
+// One row of the catalogue table: title, author and reading state, all text.
+struct CatalogueEntry {
+    QString Name;   // Title of the work; also the work's file name.
+    QString Number; // The author's name.
+    QString Avtor;  // The work's reading state.
+
+    bool isBlank() const { return Name.isEmpty() && Number.isEmpty() && Avtor.isEmpty(); }
+    friend bool operator==(const CatalogueEntry &a, const CatalogueEntry &b)
+    {
+        return a.Name == b.Name && a.Number == b.Number && a.Avtor == b.Avtor;
+    }
+    friend bool operator!=(const CatalogueEntry &a, const CatalogueEntry &b) { return !(a == b); }
+};
+
+enum class CatalogueField { Name, Number, Avtor };
+
+// Why a catalogue file could not be opened; message() says it in the program's language.
+struct CatalogueOpenError {
+    enum class Reason { Missing, NotAFile, Empty, Unreadable, ReadOnly, NotADatabase, NotACatalogue };
+    Reason reason;
+    QString path;
+    QString detail; // the engine's own words, where it gave any
+
+    QString message() const;
+};
+
+// The catalogue file BAZA.mdb, an SQLite database with the table Phones, and one cursor
+// over its rows in stored order. Rows are read once at open and kept in memory, so the
+// cursor's moves and field reads cost nothing; every write goes to the file at once, as
+// one transaction, and a save that would not change the row writes nothing.
+// It does not create a missing file on open: create() is a separate, explicit step.
+class CatalogueStore {
+public:
+    ~CatalogueStore();
+    CatalogueStore(const CatalogueStore &) = delete;
+    CatalogueStore &operator=(const CatalogueStore &) = delete;
+
+    struct Opened {
+        std::unique_ptr<CatalogueStore> store;
+        std::optional<CatalogueOpenError> error;
+    };
+    static Opened open(const QString &path);
+    // Makes a new, empty catalogue file; fails if the file already exists.
+    static Opened create(const QString &path);
+
+    // Cursor position. BOF and EOF are macros in C, hence the names.
+    bool isBOF() const; // before the first row (or an empty table)
+    bool isEOF() const; // after the last row (or an empty table)
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    void Move(int rows); // n rows forward from the current row
+    // The current row's index from 0, or -1 when the cursor is on no row.
+    int position() const;
+    void moveTo(int row);
+
+    // The current row's field; empty text when the cursor is on no row.
+    QString field(CatalogueField f) const;
+    const CatalogueEntry &currentEntry() const;
+
+    // AddNew or Edit, then setField, then Update. AddNew stores the row last and leaves
+    // the cursor where it was. Update returns false when the file refused the write; the
+    // rows in memory then stay as they were.
+    void AddNew();
+    void Edit();
+    void setField(CatalogueField f, const QString &value);
+    bool Update();
+    bool Delete(); // removes the current row; the caller moves on with MoveFirst
+
+    // Read-only view of all rows, for list building that must not move the cursor.
+    int rowCount() const { return m_rows.size(); }
+    const CatalogueEntry &row(int index) const { return m_rows[index].entry; }
+
+    // Rows written to the file since open (inserts, changes and deletes).
+    qint64 writeCount() const { return m_writeCount; }
+    QString lastError() const { return m_lastError; }
+    QString path() const { return m_path; }
+
+private:
+    CatalogueStore(sqlite3 *db, const QString &path);
+    bool loadRows(QString *error);
+    bool exec(const char *sql, const QVector<QString> &texts, qint64 id, qint64 *insertedId = nullptr);
+
+    struct StoredRow {
+        qint64 id;
+        CatalogueEntry entry;
+    };
+    enum class Pending { None, AddNew, Edit };
+
+    sqlite3 *m_db;
+    QString m_path;
+    QVector<StoredRow> m_rows;
+    int m_pos = -1;            // -1 before the first row, m_rows.size() after the last
+    bool m_onDeleted = false;  // the current row was just deleted; m_pos is the row after it
+    Pending m_pending = Pending::None;
+    CatalogueEntry m_buffer;
+    qint64 m_writeCount = 0;
+    QString m_lastError;
+};

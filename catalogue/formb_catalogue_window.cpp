@@ -1,0 +1,588 @@
+#include "catalogue/formb_catalogue_window.h"
+
+#include "app/platform.h"
+#include "app/windows.h"
+#include "assets/asset_paths.h"
+#include "catalogue/author_table.h"
+#include "catalogue/work_path.h"
+#include "reader/twips.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+namespace {
+
+const QString AllAuthors = QStringLiteral("Всички автори");
+const QString ChooseAuthor = QStringLiteral("Избор на АВТОР");
+const QString Velarion = QStringLiteral("Веларион");
+const QString WorksOf = QStringLiteral("Произведения на ");
+const QString CatalogueFileName = QStringLiteral("BAZA.mdb");
+
+constexpr int WindowWidth = 9435; // twips
+constexpr int WindowHeight = 6000;
+const QColor Desk(255, 192, 128);
+const QColor TitleBox(192, 255, 255);
+const QColor AuthorBox(192, 255, 192);
+const QColor ListYellow(255, 255, 128);
+
+QRect twips(int left, int top, int width, int height) { return toPixels(TwipRect { left, top, width, height }); }
+
+QFont listFont(bool bold = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(9.75);
+    font.setBold(bold);
+    return font;
+}
+
+void setBackground(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    widget->setPalette(palette);
+}
+
+// Emptying a combo box removes its entries and its edit text.
+void emptyCombo(QComboBox *combo)
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->setEditText(QString());
+}
+
+// Puts in new entries without picking one: the edit text stays what it was.
+void replaceEntries(QComboBox *combo, const QStringList &entries)
+{
+    const QString text = combo->currentText();
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(text);
+}
+
+} // namespace
+
+FormB::FormB(QWidget *parent)
+    : FormWindow(parent)
+{
+    setObjectName(QStringLiteral("FormB"));
+    setWindowTitle(QStringLiteral("Управление на ВЕЛАРИОНА"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowIcon(QIcon(QString(assets::CatalogueIcon)));
+    m_frame.load(QString(assets::CatalogueFrame));
+    createControls();
+    placeControls();
+    connectHandlers();
+}
+
+FormB::~FormB() = default;
+
+void FormB::createControls()
+{
+    auto lineEdit = [this](const char *name, const QColor &colour) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        edit->setFont(listFont());
+        setBackground(edit, colour);
+        edit->hide();
+        return edit;
+    };
+    TxtName = lineEdit("TxtName", TitleBox);
+    TxtNumber = lineEdit("TxtNumber", AuthorBox);
+    TxtAvtor = lineEdit("TxtAvtor", TitleBox);
+
+    auto label = [this](const char *name, const QString &caption) {
+        auto *l = new QLabel(caption, this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(listFont(true));
+        return l;
+    };
+    Label1 = label("Label1", QStringLiteral("Заглавие:"));
+    Label2 = label("Label2", QStringLiteral("Автор:"));
+    Label4 = label("Label4", QString());
+    Label4->setAttribute(Qt::WA_TranslucentBackground);
+    Label1->hide();
+    Label2->hide();
+
+    auto combo = [this](const char *name, const QString &text) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setFont(listFont());
+        setBackground(c, ListYellow);
+        c->setEditText(text);
+        return c;
+    };
+    Combo1 = combo("Combo1", Velarion);
+    Combo2 = combo("Combo2", ChooseAuthor);
+
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setFont(listFont());
+    setBackground(List1, AuthorBox);
+    List1->hide();
+
+    Combo3 = new QPushButton(this);
+    Combo3->setObjectName(QStringLiteral("Combo3"));
+    Combo3->setToolTip(QStringLiteral("Отваряне на списъка с вече записаните автори"));
+    Combo3->setText(QStringLiteral("▾"));
+    Combo3->hide();
+
+    auto iconButton = [this](const char *name, const QString &caption, QLatin1String icon, QSize iconSize,
+                          const QString &tip) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setIcon(QIcon(QString(icon)));
+        b->setIconSize(iconSize);
+        b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        b->setToolTip(tip);
+        b->setFont(listFont());
+        return b;
+    };
+    Command3 = iconButton("Command3", QStringLiteral("Добавяне"), assets::CatalogueAddIcon, assets::CatalogueIconSize,
+        QStringLiteral("Добавяне на ново произведение"));
+    Dobavi = iconButton(
+        "Dobavi", QStringLiteral("Потвърди"), assets::CatalogueConfirmIcon, assets::CatalogueIconSize, QString());
+    Iztrii = iconButton("Iztrii", QStringLiteral("Изтриване"), assets::CatalogueDeleteIcon, assets::CatalogueIconSize,
+        QStringLiteral("Изтриване на избраното проиведение от велариона"));
+    Nazad = iconButton("Nazad", QString(), assets::CatalogueBackIcon, assets::CatalogueStepIconSize,
+        QStringLiteral("Връща един запис назад"));
+    B_Napred = iconButton("B_Napred", QString(), assets::CatalogueLastIcon, assets::CatalogueStepIconSize,
+        QStringLiteral("Последен запис за добавяне на ново произведение"));
+    Command2 = iconButton("Command2", QString(), assets::CatalogueHideIcon, assets::CatalogueHideIconSize,
+        QStringLiteral("Скрива формата"));
+    Dobavi->hide();
+    Nazad->hide();
+    B_Napred->hide();
+
+    Command4 = new QPushButton(QStringLiteral("Отказ"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setToolTip(QStringLiteral("Отказ от добавяне в велариона"));
+    Command4->setFont(listFont());
+    Command4->hide();
+
+    for (int k = 0; k < authors::PortraitCount; ++k) {
+        auto *portrait = new QLabel(this);
+        portrait->setObjectName(QStringLiteral("P%1").arg(k));
+        portrait->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        portrait->setLineWidth(2);
+        portrait->setPixmap(QPixmap(assets::portrait(k)));
+        portrait->setToolTip(authors::authorTable().at(k));
+        portrait->hide();
+        P[std::size_t(k)] = portrait;
+    }
+}
+
+void FormB::placeControls()
+{
+    resize(twips(0, 0, WindowWidth, WindowHeight).size());
+    TxtName->setGeometry(twips(2520, 1680, 4935, 375));
+    TxtNumber->setGeometry(twips(2520, 2160, 4935, 405));
+    TxtAvtor->setGeometry(twips(2520, 2640, 4935, 375));
+    Label1->setGeometry(twips(960, 1680, 1575, 375));
+    Label2->setGeometry(twips(960, 2160, 1575, 375));
+    Label4->setGeometry(twips(7800, 1560, 255, 255));
+    Combo1->setGeometry(twips(2520, 4200, 4935, 360));
+    Combo2->setGeometry(twips(2520, 2400, 3255, 360));
+    List1->setGeometry(twips(4680, 2520, 2775, 2460));
+    Combo3->setGeometry(twips(7185, 2175, 255, 380));
+    Command3->setGeometry(twips(2520, 4680, 975, 735));
+    Dobavi->setGeometry(twips(3600, 4680, 975, 735));
+    Command4->setGeometry(twips(4440, 3120, 855, 375));
+    Iztrii->setGeometry(twips(4680, 4680, 1095, 735));
+    Nazad->setGeometry(twips(1440, 3000, 615, 495));
+    B_Napred->setGeometry(twips(7440, 2880, 615, 495));
+    Command2->setGeometry(twips(9000, 0, 375, 615));
+    for (int k = 0; k < authors::PortraitCount; ++k) {
+        const auto &box = authors::portraitBox(k);
+        P[std::size_t(k)]->setGeometry(twips(box.left, box.top, box.width, box.height));
+    }
+}
+
+void FormB::connectHandlers()
+{
+    connect(Command2, &QToolButton::clicked, this, &FormB::Command2_Click);
+    connect(Nazad, &QToolButton::clicked, this, &FormB::Nazad_Click);
+    connect(B_Napred, &QToolButton::clicked, this, &FormB::B_Napred_Click);
+    connect(Command3, &QToolButton::clicked, this, &FormB::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &FormB::Command4_Click);
+    connect(Iztrii, &QToolButton::clicked, this, &FormB::Iztrii_Click);
+    connect(Combo3, &QPushButton::clicked, this, &FormB::Combo3_Click);
+    connect(Combo1, &QComboBox::activated, this, &FormB::Combo1_Click);
+    connect(Combo1, &QComboBox::editTextChanged, this, &FormB::Combo1_Change);
+    connect(Combo2, &QComboBox::activated, this, &FormB::Combo2_Click);
+    connect(List1, &QListWidget::itemClicked, this, &FormB::List1_Click);
+    connect(TxtName, &QLineEdit::textChanged, this, &FormB::TxtName_Change);
+    TxtNumber->installEventFilter(this);
+}
+
+void FormB::centreOnScreen()
+{
+    const QSize screen = Windows::the().platform().screenSize();
+    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
+}
+
+void FormB::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Desk);
+    painter.drawPixmap(0, 0, m_frame);
+}
+
+bool FormB::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TxtNumber && event->type() == QEvent::MouseButtonPress)
+        TxtNumber_Click();
+    return FormWindow::eventFilter(watched, event);
+}
+
+void FormB::Form_Load()
+{
+    centreOnScreen();
+    if (!openCatalogue())
+        return;
+    if (m_store->isBOF() && m_store->isEOF())
+        NovZapis();
+    m_store->MoveFirst();
+    Pokazi();
+    Spisak();
+    m_store->MoveFirst();
+    Pokazi();
+    Windows::the().unload(WindowName::Splash);
+}
+
+void FormB::Form_Unload() { m_store.reset(); }
+
+bool FormB::openCatalogue()
+{
+    const QString path = QDir(Windows::the().platform().programFolder()).filePath(CatalogueFileName);
+    auto opened = CatalogueStore::open(path);
+    if (opened.error) {
+        Windows::the().endProgram(opened.error->message());
+        return false;
+    }
+    m_store = std::move(opened.store);
+    return true;
+}
+
+void FormB::reportWriteFailure()
+{
+    Windows::the().platform().messageBox(this, QStringLiteral("Веларион"),
+        QStringLiteral("Промяната не можа да бъде записана в каталога %1: %2")
+            .arg(m_store->path(), m_store->lastError()),
+        MessageIcon::Warning, MessageButtons::Ok);
+}
+
+void FormB::Pokazi()
+{
+    if (!m_store)
+        return;
+    TxtName->setText(m_store->field(CatalogueField::Name));
+    TxtNumber->setText(m_store->field(CatalogueField::Number));
+    TxtAvtor->setText(m_store->field(CatalogueField::Avtor));
+}
+
+void FormB::Zapishi()
+{
+    if (!m_store)
+        return;
+    m_store->Edit();
+    m_store->setField(CatalogueField::Name, TxtName->text());
+    m_store->setField(CatalogueField::Number, TxtNumber->text());
+    m_store->setField(CatalogueField::Avtor, TxtAvtor->text());
+    if (!m_store->Update())
+        reportWriteFailure();
+}
+
+void FormB::NovZapis()
+{
+    if (!m_store)
+        return;
+    m_store->AddNew();
+    m_store->setField(CatalogueField::Name, QString());
+    m_store->setField(CatalogueField::Number, QString());
+    m_store->setField(CatalogueField::Avtor, QString());
+    if (!m_store->Update())
+        reportWriteFailure();
+    m_store->MoveLast();
+}
+
+void FormB::Napred()
+{
+    if (!m_store || TxtNumber->text().isEmpty() || TxtName->text().isEmpty())
+        return;
+    Zapishi();
+    m_store->MoveNext();
+    if (m_store->isEOF())
+        NovZapis();
+    Pokazi();
+}
+
+void FormB::ensureBlankLastRow()
+{
+    if (m_store->rowCount() == 0 || !m_store->row(m_store->rowCount() - 1).isBlank()) {
+        const int current = m_store->position();
+        NovZapis();
+        m_store->moveTo(current);
+    }
+}
+
+void FormB::returnTo(int row)
+{
+    m_store->moveTo(row < 0 ? 0 : row);
+    Pokazi();
+}
+
+void FormB::Spisak()
+{
+    if (!m_store)
+        return;
+    const int current = m_store->position();
+    ensureBlankLastRow();
+    const CatalogueListing listing = listCatalogue(*m_store);
+    fillLists(listing);
+    // The cursor and the boxes stay together on the row that was current before.
+    returnTo(current);
+}
+
+void FormB::fillLists(const CatalogueListing &listing)
+{
+    QStringList authorNames;
+    m_authorStarts.clear();
+    for (const AuthorRun &run : listing.authors) {
+        authorNames.append(run.author);
+        m_authorStarts.append(run.firstRow);
+    }
+    replaceEntries(Combo2, QStringList { AllAuthors } + authorNames);
+    List1->clear();
+    List1->addItems(authorNames);
+    fillWorks(listing.works);
+}
+
+void FormB::fillWorks(const WorksListing &works)
+{
+    replaceEntries(Combo1, works.entries);
+    m_workRows = works.rows;
+}
+
+void FormB::SpisakAv()
+{
+    if (!m_store)
+        return;
+    const int k = Combo2->currentIndex();
+    if (k < 1 || k > m_authorStarts.size())
+        return;
+    const int current = m_store->position();
+    fillWorks(listAuthorRun(*m_store, m_authorStarts[k - 1], Combo2->currentText()));
+    returnTo(current);
+}
+
+void FormB::Tarsene()
+{
+    if (!m_store)
+        return;
+    const QString text = Combo1->currentText();
+    // An entry of our own list names its row's title exactly, even a title holding "/".
+    const int entry = Combo1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const QString title = (entry >= 0 && entry < m_workRows.size() && m_workRows[entry] < m_store->rowCount())
+        ? m_store->row(m_workRows[entry]).Name
+        : titleFromWorksText(text);
+    m_store->moveTo(findWork(*m_store, title));
+    Pokazi();
+}
+
+void FormB::skriKartini()
+{
+    for (QLabel *portrait : P)
+        portrait->hide();
+}
+
+void FormB::setWorksText(const QString &text)
+{
+    Combo1->setEditText(text);
+    // Setting the same text again must still follow the authors list's portrait.
+    Combo1_Change();
+}
+
+void FormB::resetListTexts()
+{
+    setWorksText(Velarion);
+    Combo2->setEditText(ChooseAuthor);
+}
+
+void FormB::Combo1_Change()
+{
+    skriKartini();
+    const int k = authors::portraitIndex(Combo2->currentText());
+    if (k >= 0)
+        P[std::size_t(k)]->show();
+}
+
+void FormB::TxtName_Change() { skriKartini(); }
+
+void FormB::Combo1_Click() { Tarsene(); }
+
+void FormB::Combo2_Click()
+{
+    if (!m_store)
+        return;
+    emptyCombo(Combo1);
+    if (Combo2->currentText() != AllAuthors) {
+        SpisakAv();
+        setWorksText(WorksOf + Combo2->currentText());
+    } else {
+        const int current = m_store->position();
+        fillWorks(listCatalogue(*m_store).works);
+        returnTo(current);
+        setWorksText(Velarion);
+    }
+    focusNextChild();
+}
+
+void FormB::Combo3_Click()
+{
+    if (!AuthorListOpen) {
+        AuthorListOpen = true;
+        List1->show();
+        List1->raise();
+        // The picker reaches down to just above the window's bottom edge.
+        List1->setGeometry(twips(4680, 2520, 2775, WindowHeight - 2520 - 100));
+    } else {
+        List1->hide();
+        AuthorListOpen = false;
+    }
+}
+
+void FormB::List1_Click()
+{
+    if (QListWidgetItem *item = List1->currentItem())
+        TxtNumber->setText(item->text());
+    List1->hide();
+    AuthorListOpen = false;
+}
+
+void FormB::TxtNumber_Click()
+{
+    skriKartini();
+    AuthorListOpen = false;
+    List1->hide();
+}
+
+void FormB::B_Napred_Click()
+{
+    if (!m_store)
+        return;
+    m_store->MoveLast();
+    Pokazi();
+    TxtName->setFocus();
+}
+
+void FormB::Nazad_Click()
+{
+    if (!m_store)
+        return;
+    skriKartini();
+    Zapishi();
+    m_store->MovePrevious();
+    if (m_store->isBOF())
+        m_store->MoveNext();
+    Pokazi();
+    TxtName->setFocus();
+}
+
+void FormB::Command2_Click() { hide(); }
+
+void FormB::setMode(Mode mode)
+{
+    const bool add = mode == Mode::Add;
+    for (QWidget *w : { static_cast<QWidget *>(Label1), static_cast<QWidget *>(TxtName),
+             static_cast<QWidget *>(Label2), static_cast<QWidget *>(TxtNumber), static_cast<QWidget *>(Combo3),
+             static_cast<QWidget *>(Nazad), static_cast<QWidget *>(B_Napred), static_cast<QWidget *>(Dobavi),
+             static_cast<QWidget *>(Command4) })
+        w->setVisible(add);
+    Combo1->setVisible(!add);
+    Combo2->setVisible(!add);
+    if (add) {
+        Command3->hide();
+        Iztrii->hide();
+    } else {
+        List1->hide();
+        AuthorListOpen = false;
+        showBrowseButtons(Windows::the().readerShowsText());
+    }
+}
+
+void FormB::showBrowseButtons(bool textToAdd)
+{
+    Iztrii->show();
+    Command3->setVisible(textToAdd);
+}
+
+void FormB::Command3_Click()
+{
+    if (!m_store)
+        return;
+    skriKartini();
+    setMode(Mode::Add);
+    m_store->MoveLast();
+    Pokazi();
+    TxtName->setFocus();
+}
+
+void FormB::Command4_Click()
+{
+    setMode(Mode::Browse);
+    // What was typed and cancelled must never be stored by a later save.
+    Pokazi();
+    resetListTexts();
+}
+
+void FormB::Iztrii_Click()
+{
+    if (!m_store)
+        return;
+    skriKartini();
+    if (TxtName->text().isEmpty())
+        return;
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf
+        + TxtName->text() + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf
+        + QStringLiteral("Ако не сте сигурни натиснете Отказ!");
+    const MessageAnswer answer = Windows::the().platform().messageBox(this,
+        QStringLiteral("ВНИМАНИЕ ОПЕРАЦИЯ ИЗТРИВАНЕ "), text, MessageIcon::Question, MessageButtons::OkCancel);
+    if (answer != MessageAnswer::Ok)
+        return;
+
+    const QString title = TxtName->text();
+    const int row = m_store->position();
+    const auto path = workPath(Windows::the().platform().programFolder(), title);
+    int rowsWithTitle = 0;
+    for (int i = 0; i < m_store->rowCount(); ++i)
+        rowsWithTitle += m_store->row(i).Name == title ? 1 : 0;
+    // The file goes only with the last row that names it; an unusable title names no file.
+    if (path && rowsWithTitle == 1 && row >= 0 && m_store->row(row).Name == title) {
+        WorkPath = *path;
+        QFile::remove(WorkPath);
+    }
+    emptyCombo(Combo1);
+    emptyCombo(Combo2);
+    List1->clear();
+    if (!m_store->Delete())
+        reportWriteFailure();
+    m_store->MoveFirst();
+    Spisak();
+    resetListTexts();
+}

@@ -1,0 +1,44 @@
+#include "catalogue/work_path.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace {
+
+constexpr int MaximumTitleLength = 200;
+
+bool isReservedDeviceName(const QString &title)
+{
+    // Names that Windows keeps for devices, with or without an extension; the works'
+    // folder may be shared with that system.
+    static const QStringList reserved { QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+        QStringLiteral("NUL"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+        QStringLiteral("COM4"), QStringLiteral("COM5"), QStringLiteral("COM6"), QStringLiteral("COM7"),
+        QStringLiteral("COM8"), QStringLiteral("COM9"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
+        QStringLiteral("LPT3"), QStringLiteral("LPT4"), QStringLiteral("LPT5"), QStringLiteral("LPT6"),
+        QStringLiteral("LPT7"), QStringLiteral("LPT8"), QStringLiteral("LPT9") };
+    const QString stem = title.section(QLatin1Char('.'), 0, 0).trimmed();
+    return reserved.contains(stem, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+bool isUsableTitle(const QString &title)
+{
+    if (title.isEmpty() || title.size() > MaximumTitleLength)
+        return false;
+    if (title == QLatin1String(".") || title == QLatin1String(".."))
+        return false;
+    for (const QChar c : title) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return !isReservedDeviceName(title);
+}
+
+std::optional<QString> workPath(const QString &programFolder, const QString &title)
+{
+    if (!isUsableTitle(title))
+        return std::nullopt;
+    return QDir(programFolder).filePath(title + QStringLiteral(".txt"));
+}

@@ -1,0 +1,167 @@
+#include "assets/asset_paths.h"
+#include "catalogue/author_table.h"
+
+#include <QImage>
+#include <QSet>
+#include <QTest>
+
+// Every resource path that the windows use loads, at the pixel size the windows are laid out for.
+class TestAssets : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadsAtItsSize_data();
+    void loadsAtItsSize();
+    void portraitPathOutsideTheTableIsEmpty();
+    void cursorHotspotIsAtTheArrowsPoint_data();
+    void cursorHotspotIsAtTheArrowsPoint();
+    void smallIconsUseSixteenColours_data();
+    void smallIconsUseSixteenColours();
+};
+
+enum class Ground { Opaque, MayBeTransparent };
+Q_DECLARE_METATYPE(Ground)
+
+void TestAssets::loadsAtItsSize_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    // The 24-bit pictures cover their place completely: a hole would show the desk or a frame behind.
+    QTest::addColumn<Ground>("ground");
+
+    const auto row = [](const char *name, QLatin1String path, QSize size, Ground ground) {
+        QTest::newRow(name) << QString(path) << size << ground;
+    };
+    using namespace assets;
+    row("splash", Splash, { 629, 401 }, Ground::Opaque);
+    row("program icon", ProgramIcon, { 64, 64 }, Ground::Opaque);
+    row("taskbar icon", TaskbarIcon, { 64, 64 }, Ground::Opaque);
+
+    row("Prava", ReaderTopBarSegment, { 313, 30 }, Ground::Opaque);
+    row("GL", ReaderTopLeftBar, { 962, 30 }, Ground::Opaque);
+    row("GD", ReaderTopRightBar, { 736, 30 }, Ground::Opaque);
+    row("DL", ReaderBottomLeftBar, { 962, 30 }, Ground::Opaque);
+    row("DD", ReaderBottomRightBar, { 729, 30 }, Ground::Opaque);
+    row("L", ReaderLeftBar, { 30, 1024 }, Ground::Opaque);
+    row("D", ReaderRightBar, { 30, 1024 }, Ground::Opaque);
+    row("GS", ReaderSpine, { 59, 1024 }, Ground::Opaque);
+    row("DS", ReaderSpineFoot, { 59, 27 }, Ground::Opaque);
+    row("B1", ReaderCatalogueButton, { 56, 29 }, Ground::Opaque);
+    row("B2", ReaderOpenTextButton, { 56, 29 }, Ground::Opaque);
+    row("B3", ReaderOpenDocumentButton, { 56, 29 }, Ground::Opaque);
+    row("B4", ReaderSettingsButton, { 56, 29 }, Ground::Opaque);
+    row("B7", ReaderMinimiseButton, { 29, 29 }, Ground::Opaque);
+    row("B6", ReaderCloseButton, { 29, 29 }, Ground::Opaque);
+    row("l1 cursor", ForwardCursor, { 32, 32 }, Ground::MayBeTransparent);
+    row("l2 cursor", BackCursor, { 32, 32 }, Ground::MayBeTransparent);
+
+    row("catalogue frame", CatalogueFrame, { 629, 401 }, Ground::Opaque);
+    row("catalogue icon", CatalogueIcon, { 32, 32 }, Ground::MayBeTransparent);
+    row("Command3", CatalogueAddIcon, { 32, 32 }, Ground::MayBeTransparent);
+    row("Dobavi", CatalogueConfirmIcon, { 32, 32 }, Ground::MayBeTransparent);
+    row("Iztrii", CatalogueDeleteIcon, { 32, 32 }, Ground::MayBeTransparent);
+    row("Nazad", CatalogueBackIcon, { 24, 24 }, Ground::MayBeTransparent);
+    row("B_Napred", CatalogueLastIcon, { 24, 24 }, Ground::MayBeTransparent);
+    row("Command2", CatalogueHideIcon, { 19, 35 }, Ground::MayBeTransparent);
+
+    row("settings panel", SettingsPanel, { 472, 375 }, Ground::Opaque);
+    row("Picture2", SettingsColourButton, { 67, 26 }, Ground::Opaque);
+    row("Picture3", SettingsFontButton, { 67, 26 }, Ground::Opaque);
+    row("settings icon 32", SettingsIcon32, { 32, 32 }, Ground::MayBeTransparent);
+    row("settings icon 16", SettingsIcon16, { 16, 16 }, Ground::MayBeTransparent);
+
+    row("revo notice", RevoNotice, { 358, 160 }, Ground::Opaque);
+    row("revo icon 32", RevoIcon32, { 32, 32 }, Ground::MayBeTransparent);
+    row("revo icon 16", RevoIcon16, { 16, 16 }, Ground::MayBeTransparent);
+
+    // The catalogue sizes each portrait box from its picture, so the two must agree.
+    for (int k = 0; k < authors::PortraitCount; ++k) {
+        QTest::newRow(qPrintable(QStringLiteral("P%1").arg(k)))
+            << portrait(k) << authors::portraitBox(k).picture << Ground::Opaque;
+    }
+}
+
+void TestAssets::loadsAtItsSize()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QFETCH(Ground, ground);
+
+    const QImage image(path);
+    QVERIFY2(!image.isNull(), qPrintable(path + QStringLiteral(" does not load")));
+    QCOMPARE(image.size(), size);
+    if (ground == Ground::Opaque)
+        QVERIFY2(!image.hasAlphaChannel(), qPrintable(path + QStringLiteral(" has transparency")));
+}
+
+void TestAssets::portraitPathOutsideTheTableIsEmpty()
+{
+    static_assert(assets::PortraitCount == authors::PortraitCount);
+    QVERIFY(assets::portrait(-1).isEmpty());
+    QVERIFY(assets::portrait(assets::PortraitCount).isEmpty());
+}
+
+void TestAssets::cursorHotspotIsAtTheArrowsPoint_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QPoint>("hotspot");
+    QTest::addColumn<int>("direction"); // +1 points right, -1 points left
+
+    QTest::newRow("l1 forward") << QString(assets::ForwardCursor) << assets::ForwardCursorHotspot << 1;
+    QTest::newRow("l2 back") << QString(assets::BackCursor) << assets::BackCursorHotspot << -1;
+}
+
+// The click lands where the arrow points: the hotspot is on the arrow itself, and no solid part
+// of the arrow lies beyond it in the direction it points (its drop shadow may, by two pixels).
+void TestAssets::cursorHotspotIsAtTheArrowsPoint()
+{
+    QFETCH(QString, path);
+    QFETCH(QPoint, hotspot);
+    QFETCH(int, direction);
+
+    const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(image.rect().contains(hotspot));
+    QVERIFY2(qAlpha(image.pixel(hotspot)) >= 128, "the hotspot is on a transparent pixel");
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) >= 128 && (x - hotspot.x()) * direction > 2)
+                QFAIL(qPrintable(QStringLiteral("solid pixel at %1,%2 beyond the hotspot").arg(x).arg(y)));
+        }
+    }
+}
+
+void TestAssets::smallIconsUseSixteenColours_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("settings 32") << QString(assets::SettingsIcon32);
+    QTest::newRow("settings 16") << QString(assets::SettingsIcon16);
+    QTest::newRow("revo 32") << QString(assets::RevoIcon32);
+    QTest::newRow("revo 16") << QString(assets::RevoIcon16);
+}
+
+// These icons are 16-colour icons: transparent where not drawn, at most sixteen colours elsewhere.
+void TestAssets::smallIconsUseSixteenColours()
+{
+    QFETCH(QString, path);
+    const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!image.isNull());
+    QSet<QRgb> colours;
+    int clear = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 255)
+                colours.insert(pixel);
+            else if (qAlpha(pixel) == 0)
+                ++clear;
+            else
+                QFAIL("a partly transparent pixel");
+        }
+    }
+    QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size()) + QStringLiteral(" colours")));
+    QVERIFY2(colours.size() >= 3, "the icon is blank");
+    QVERIFY2(clear > 0, "the icon has no transparent ground");
+}
+
+QTEST_GUILESS_MAIN(TestAssets)
+#include "tst_assets.moc"

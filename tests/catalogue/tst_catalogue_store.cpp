@@ -1,0 +1,205 @@
+#include "catalogue/catalogue_store.h"
+#include "catalogue_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+Q_DECLARE_METATYPE(CatalogueOpenError::Reason)
+
+class TestCatalogueStore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString path(const QString &name = QStringLiteral("BAZA.mdb")) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<CatalogueStore> openRows(const QList<CatalogueEntry> &rows, const QString &name)
+    {
+        if (!writeCatalogue(path(name), rows))
+            return nullptr;
+        return std::move(CatalogueStore::open(path(name)).store);
+    }
+
+private slots:
+    void cursorWalksBothEnds()
+    {
+        auto store = openRows({ { "A", "x", "" }, { "B", "y", "" }, { "C", "z", "" } }, "walk.mdb");
+        QVERIFY(store);
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("A"));
+        store->MovePrevious();
+        QVERIFY(store->isBOF());
+        QVERIFY(!store->isEOF());
+        QVERIFY(store->field(CatalogueField::Name).isEmpty());
+        store->MoveNext();
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("A"));
+        store->MoveLast();
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("C"));
+        store->MoveNext();
+        QVERIFY(store->isEOF());
+        QVERIFY(!store->isBOF());
+        store->MovePrevious();
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("C"));
+        store->MoveFirst();
+        store->Move(2);
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("C"));
+        store->Move(5);
+        QVERIFY(store->isEOF());
+    }
+
+    void emptyTableIsBothEnds()
+    {
+        auto store = openRows({}, "empty.mdb");
+        QVERIFY(store);
+        QVERIFY(store->isBOF() && store->isEOF());
+        store->MoveFirst();
+        store->MoveNext();
+        QVERIFY(store->isBOF() && store->isEOF());
+        QCOMPARE(store->position(), -1);
+    }
+
+    void appendGoesLastAndCursorStays()
+    {
+        auto store = openRows({ { "A", "x", "" }, { "B", "y", "" } }, "append.mdb");
+        store->MoveFirst();
+        store->AddNew();
+        store->setField(CatalogueField::Name, "N");
+        store->setField(CatalogueField::Number, "n");
+        QVERIFY(store->Update());
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("A"));
+        store->MoveLast();
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("N"));
+        const auto rows = readCatalogue(path("append.mdb"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.last().Name, QStringLiteral("N"));
+    }
+
+    void editIsStoredAndUnchangedSaveWritesNothing()
+    {
+        auto store = openRows({ { "A", "x", "1" }, { "B", "y", "2" } }, "edit.mdb");
+        const qint64 before = store->writeCount();
+        store->MoveLast();
+        store->Edit();
+        store->setField(CatalogueField::Name, "B");
+        store->setField(CatalogueField::Number, "y");
+        store->setField(CatalogueField::Avtor, "2");
+        QVERIFY(store->Update());
+        QCOMPARE(store->writeCount(), before);
+
+        store->Edit();
+        store->setField(CatalogueField::Avtor, "24/Arial/14/1/2");
+        QVERIFY(store->Update());
+        QCOMPARE(store->writeCount(), before + 1);
+        QCOMPARE(readCatalogue(path("edit.mdb")).at(1).Avtor, QStringLiteral("24/Arial/14/1/2"));
+    }
+
+    void deleteThenMoveOn()
+    {
+        auto store = openRows({ { "A", "x", "" }, { "B", "y", "" }, { "C", "z", "" } }, "delete.mdb");
+        store->MoveFirst();
+        store->MoveNext();
+        QVERIFY(store->Delete());
+        QCOMPARE(store->position(), -1);
+        store->MoveNext();
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("C"));
+        store->MoveFirst();
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("A"));
+        const auto rows = readCatalogue(path("delete.mdb"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(1).Name, QStringLiteral("C"));
+    }
+
+    void nullFieldsReadEmpty()
+    {
+        const QString file = path("null.mdb");
+        QVERIFY(writeCatalogue(file, {}));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE T2(x); DROP TABLE Phones;"
+                                  "CREATE TABLE Phones(Name TEXT, Number TEXT, Avtor TEXT);"
+                                  "INSERT INTO Phones VALUES ('A', NULL, NULL);",
+                     nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+        auto opened = CatalogueStore::open(file);
+        QVERIFY(opened.store);
+        QCOMPARE(opened.store->field(CatalogueField::Name), QStringLiteral("A"));
+        QVERIFY(opened.store->field(CatalogueField::Number).isEmpty());
+    }
+
+    void brokenFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<int>("permissions");
+        QTest::addColumn<CatalogueOpenError::Reason>("reason");
+        using R = CatalogueOpenError::Reason;
+        const int readWrite = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        const int readOnly = int(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        QTest::newRow("missing") << "missing.mdb" << int(Setup::None) << 0 << R::Missing;
+        QTest::newRow("a folder") << "folder.mdb" << int(Setup::Folder) << 0 << R::NotAFile;
+        QTest::newRow("zero bytes") << "zero.mdb" << int(Setup::Empty) << readWrite << R::Empty;
+        QTest::newRow("not a database") << "text.mdb" << int(Setup::Text) << readWrite << R::NotADatabase;
+        QTest::newRow("unreadable") << "unreadable.mdb" << int(Setup::Catalogue) << 0 << R::Unreadable;
+        QTest::newRow("read-only") << "readonly.mdb" << int(Setup::Catalogue) << readOnly << R::ReadOnly;
+        QTest::newRow("no Phones table") << "other.mdb" << int(Setup::OtherDatabase) << readWrite << R::NotACatalogue;
+    }
+
+    void brokenFilesAreRefused()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, setup);
+        QFETCH(int, permissions);
+        QFETCH(CatalogueOpenError::Reason, reason);
+        const QString file = path(name);
+        switch (Setup(setup)) {
+        case Setup::None: break;
+        case Setup::Folder: QVERIFY(QDir(m_dir.path()).mkdir(name)); break;
+        case Setup::Empty: QVERIFY(writeBytes(file, {})); break;
+        case Setup::Text: QVERIFY(writeBytes(file, QByteArray("Това не е база данни.\n").repeated(300))); break;
+        case Setup::Catalogue: QVERIFY(writeCatalogue(file, { { "A", "x", "" } })); break;
+        case Setup::OtherDatabase: {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, "CREATE TABLE Books(Title TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+            break;
+        }
+        }
+        const bool isFile = QFileInfo(file).isFile();
+        const QByteArray bytesBefore = isFile ? readBytes(file) : QByteArray();
+        if (isFile)
+            QVERIFY(QFile::setPermissions(file, QFileDevice::Permissions(permissions)));
+
+        const auto opened = CatalogueStore::open(file);
+        QVERIFY(!opened.store);
+        QVERIFY(opened.error);
+        QCOMPARE(opened.error->reason, reason);
+        QVERIFY2(opened.error->message().contains(file), qPrintable(opened.error->message()));
+
+        // Nothing was created or changed in its place.
+        if (Setup(setup) == Setup::None)
+            QVERIFY(!QFileInfo::exists(file));
+        if (isFile) {
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+            QCOMPARE(readBytes(file), bytesBefore);
+        }
+    }
+
+private:
+    enum class Setup { None, Folder, Empty, Text, Catalogue, OtherDatabase };
+
+    static bool writeBytes(const QString &file, const QByteArray &bytes)
+    {
+        QFile f(file);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+    static QByteArray readBytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("unreadable");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogueStore)
+#include "tst_catalogue_store.moc"

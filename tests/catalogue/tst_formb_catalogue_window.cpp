@@ -1,0 +1,446 @@
+#include "app/windows.h"
+#include "catalogue/author_table.h"
+#include "catalogue/formb_catalogue_window.h"
+#include "catalogue_fixture.h"
+#include "scripted_platform.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using Rows = QList<CatalogueEntry>;
+Q_DECLARE_METATYPE(Rows)
+
+namespace {
+
+QStringList entries(const QComboBox *combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
+QStringList entries(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+int visiblePortrait(const FormB &form)
+{
+    int shown = -1;
+    for (int k = 0; k < authors::PortraitCount; ++k) {
+        if (form.P[std::size_t(k)]->isVisibleTo(const_cast<FormB *>(&form))) {
+            if (shown >= 0)
+                return -2; // more than one
+            shown = k;
+        }
+    }
+    return shown;
+}
+
+const CatalogueEntry Blank {};
+
+} // namespace
+
+class TestFormB : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPlatform m_platform;
+
+    QString catalogue() const { return m_dir->filePath("BAZA.mdb"); }
+
+    FormB &load(const Rows &rows)
+    {
+        if (!writeCatalogue(catalogue(), rows))
+            qFatal("cannot write the catalogue fixture");
+        return Windows::the().formB();
+    }
+
+    // Picks entry k of the authors list as a user would.
+    static void pickAuthor(FormB &form, int k)
+    {
+        form.Combo2->setCurrentIndex(k);
+        emit form.Combo2->activated(k);
+    }
+
+    static void expectCursorMatchesBoxes(const FormB &form)
+    {
+        const CatalogueEntry &row = form.store()->currentEntry();
+        QCOMPARE(form.TxtName->text(), row.Name);
+        QCOMPARE(form.TxtNumber->text(), row.Number);
+        QCOMPARE(form.TxtAvtor->text(), row.Avtor);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_platform = ScriptedPlatform();
+        m_platform.folder = m_dir->path();
+        Windows::the().setPlatform(&m_platform);
+    }
+
+    void cleanup()
+    {
+        Windows::the().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void loadEndsTableWithOneBlankRow_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<Rows>("stored");
+        const CatalogueEntry a { "Бай Ганьо", "Алеко Константинов", "" };
+        QTest::newRow("empty table") << Rows {} << Rows { Blank };
+        QTest::newRow("no blank last row") << Rows { a } << Rows { a, Blank };
+        QTest::newRow("one blank last row") << Rows { a, Blank } << Rows { a, Blank };
+    }
+
+    void loadEndsTableWithOneBlankRow()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(Rows, stored);
+        FormB &form = load(rows);
+        QCOMPARE(readCatalogue(catalogue()), stored);
+        QCOMPARE(form.store()->position(), 0);
+        expectCursorMatchesBoxes(form);
+        QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
+        QCOMPARE(form.Combo2->currentText(), QStringLiteral("Избор на АВТОР"));
+        QVERIFY(m_platform.messages.isEmpty());
+    }
+
+    void onlyBlankRowListsEmptyEntries()
+    {
+        FormB &form = load({});
+        QCOMPARE(entries(form.Combo1), QStringList { " / " });
+        QCOMPARE(entries(form.Combo2), (QStringList { "Всички автори", "" }));
+        QCOMPARE(entries(form.List1), QStringList { "" });
+    }
+
+    void walksWriteNothing()
+    {
+        FormB &form = load({ { "А", "x", "1/Arial/14/1/2" }, { "Б", "y", "" }, { "В", "x", "" }, Blank });
+        pickAuthor(form, 1);
+        pickAuthor(form, 0);
+        form.Combo1->setEditText("Б / y");
+        form.Tarsene();
+        QCOMPARE(form.store()->writeCount(), 0);
+    }
+
+    void listsFollowAuthorRuns()
+    {
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "A", "" }, { "W3", "B", "" }, { "W4", "A", "" } });
+        QCOMPARE(entries(form.Combo2), (QStringList { "Всички автори", "A", "B", "A" }));
+        QCOMPARE(entries(form.List1), (QStringList { "A", "B", "A" }));
+        QCOMPARE(entries(form.Combo1), (QStringList { "W1 / A", "W2 / A", "W3 / B", "W4 / A" }));
+
+        pickAuthor(form, 1);
+        QCOMPARE(entries(form.Combo1), (QStringList { "W1 / A", "W2 / A" }));
+        QCOMPARE(form.Combo1->currentText(), QStringLiteral("Произведения на A"));
+        pickAuthor(form, 3);
+        QCOMPARE(entries(form.Combo1), QStringList { "W4 / A" });
+        pickAuthor(form, 2);
+        QCOMPARE(entries(form.Combo1), QStringList { "W3 / B" });
+        pickAuthor(form, 0);
+        QCOMPARE(entries(form.Combo1).size(), 4);
+        QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
+    }
+
+    // A title without an author, and a one-character title, once stopped every walk.
+    void oddRowsDoNotStopTheWalks_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::newRow("title without author") << Rows { { "W1", "A", "" }, { "Сирак", "", "" }, { "W3", "B", "" } };
+        QTest::newRow("one-character title") << Rows { { "W1", "A", "" }, { "Я", "A", "" }, { "W3", "B", "" } };
+        QTest::newRow("blank row inside") << Rows { { "W1", "A", "" }, Blank, { "W3", "B", "" } };
+    }
+
+    void oddRowsDoNotStopTheWalks()
+    {
+        QFETCH(Rows, rows);
+        FormB &form = load(rows);
+        QCOMPARE(entries(form.Combo1).size(), 3);
+        QCOMPARE(entries(form.Combo1).last(), QStringLiteral("W3 / B"));
+        QVERIFY(entries(form.Combo2).contains("B"));
+        QCOMPARE(readCatalogue(catalogue()).size(), 4);
+        const int b = entries(form.Combo2).indexOf("B");
+        pickAuthor(form, b);
+        QCOMPARE(entries(form.Combo1), QStringList { "W3 / B" });
+        form.Combo1->setEditText("W3 / B");
+        form.Tarsene();
+        QCOMPARE(form.TxtName->text(), QStringLiteral("W3"));
+    }
+
+    void pickingAnAuthorKeepsCursorAndBoxesTogether()
+    {
+        FormB &form = load({ { "W1", "A", "s1" }, { "W2", "B", "s2" }, { "W3", "C", "s3" }, Blank });
+        pickAuthor(form, 2);
+        expectCursorMatchesBoxes(form);
+        QCOMPARE(form.TxtName->text(), QStringLiteral("W1"));
+        // The reader's close saves through Napred: it must store the shown row into itself.
+        form.TxtAvtor->setText("9/Arial/14/1/2");
+        form.Napred();
+        const Rows stored = readCatalogue(catalogue());
+        QCOMPARE(stored.at(0), (CatalogueEntry { "W1", "A", "9/Arial/14/1/2" }));
+        QCOMPARE(stored.at(1), (CatalogueEntry { "W2", "B", "s2" }));
+    }
+
+    void tarseneFindsFirstRowWithTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("row");
+        QTest::newRow("listed entry") << "W2 / B" << 1;
+        QTest::newRow("duplicate title, second author") << "Дубъл / C" << 2;
+        QTest::newRow("typed title") << "W2" << 1;
+        QTest::newRow("title with a slash") << "1/2 / D" << 4;
+        QTest::newRow("no match") << "Няма такова / X" << 5;
+    }
+
+    void tarseneFindsFirstRowWithTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, row);
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, { "Дубъл", "B", "b" }, { "Дубъл", "C", "c" },
+            { "1/2", "D", "" }, Blank });
+        form.Combo1->setEditText(text);
+        form.Tarsene();
+        QCOMPARE(form.store()->position(), row);
+        expectCursorMatchesBoxes(form);
+    }
+
+    void portraitFollowsAuthorsList_data()
+    {
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<int>("portrait");
+        QTest::newRow("listed author") << authors::authorTable().at(4) << 4;
+        QTest::newRow("unlisted author") << "Непознат Автор" << -1;
+        QTest::newRow("folk tales") << "Български народни приказки" << 23;
+        QTest::newRow("all authors") << "Всички автори" << -1;
+    }
+
+    void portraitFollowsAuthorsList()
+    {
+        QFETCH(QString, author);
+        QFETCH(int, portrait);
+        FormB &form = load({ { "W1", authors::authorTable().at(4), "" }, { "W2", "Непознат Автор", "" },
+            { "W3", "Български народни приказки", "" }, Blank });
+        form.show();
+        const int k = entries(form.Combo2).indexOf(author);
+        QVERIFY(k >= 0);
+        pickAuthor(form, k);
+        QCOMPARE(visiblePortrait(form), portrait);
+        if (portrait >= 0) {
+            const auto &box = authors::portraitBox(portrait);
+            QCOMPARE(form.P[std::size_t(portrait)]->geometry(),
+                QRect(qRound(box.left / 15.0), qRound(box.top / 15.0), qRound(box.width / 15.0),
+                    qRound(box.height / 15.0)));
+            QCOMPARE(form.P[std::size_t(portrait)]->pixmap().size(), box.picture);
+            // Moving the title box from row to row hides it again.
+            form.Pokazi();
+            form.TxtName->setText("друго");
+            QCOMPARE(visiblePortrait(form), -1);
+        }
+    }
+
+    void napredSavesAndAdvances()
+    {
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" } });
+        form.Napred();
+        QCOMPARE(form.TxtName->text(), QStringLiteral("W2"));
+        form.Napred();
+        QCOMPARE(form.store()->position(), 2); // the blank row
+        const qint64 writes = form.store()->writeCount();
+        form.Napred();
+        QCOMPARE(form.store()->position(), 2);
+        QCOMPARE(form.store()->writeCount(), writes);
+
+        // A shown row without an author is neither saved nor left.
+        form.store()->MoveFirst();
+        form.Pokazi();
+        form.TxtNumber->clear();
+        form.Napred();
+        QCOMPARE(form.store()->position(), 0);
+        QCOMPARE(readCatalogue(catalogue()).at(0).Number, QStringLiteral("A"));
+    }
+
+    void nazadSavesAndStopsAtFirstRow()
+    {
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, Blank });
+        form.TxtName->setText("W1 поправено");
+        form.Nazad_Click();
+        QCOMPARE(form.store()->position(), 0);
+        QCOMPARE(form.TxtName->text(), QStringLiteral("W1 поправено"));
+        QCOMPARE(readCatalogue(catalogue()).at(0).Name, QStringLiteral("W1 поправено"));
+        form.store()->MoveLast();
+        form.Pokazi();
+        form.Nazad_Click();
+        QCOMPARE(form.TxtName->text(), QStringLiteral("W2"));
+    }
+
+    void lastRecordDropsEdits()
+    {
+        FormB &form = load({ { "W1", "A", "" }, Blank });
+        form.TxtName->setText("изгубено");
+        form.B_Napred_Click();
+        QCOMPARE(form.store()->position(), 1);
+        QVERIFY(form.TxtName->text().isEmpty());
+        QCOMPARE(readCatalogue(catalogue()).at(0).Name, QStringLiteral("W1"));
+    }
+
+    void hideKeepsState()
+    {
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, Blank });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        pickAuthor(form, 2);
+        form.Command2_Click();
+        QVERIFY(!form.isVisible());
+        QVERIFY(Windows::the().isLoaded(WindowName::Catalogue));
+        FormB &again = Windows::the().formB();
+        QCOMPARE(&again, &form);
+        again.show();
+        QCOMPARE(entries(again.Combo1), QStringList { "W2 / B" });
+        QCOMPARE(again.Combo2->currentText(), QStringLiteral("B"));
+    }
+
+    void windowLooksAsDesigned()
+    {
+        FormB &form = load({ { "W1", "A", "" }, Blank });
+        QCOMPARE(form.size(), QSize(629, 400));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Управление на ВЕЛАРИОНА"));
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form.pos(), QPoint((1024 - 629) / 2, (768 - 400) / 2));
+        QCOMPARE(form.Combo1->geometry(), QRect(168, 280, 329, 24));
+        QCOMPARE(form.Command2->geometry(), QRect(600, 0, 25, 41));
+        QCOMPARE(form.Combo1->palette().color(QPalette::Base), QColor(255, 255, 128));
+        QCOMPARE(form.TxtNumber->palette().color(QPalette::Base), QColor(192, 255, 192));
+        QCOMPARE(form.Iztrii->toolTip(), QStringLiteral("Изтриване на избраното проиведение от велариона"));
+        for (QWidget *w : { (QWidget *)form.Command3, (QWidget *)form.Dobavi, (QWidget *)form.Iztrii,
+                 (QWidget *)form.Nazad, (QWidget *)form.B_Napred, (QWidget *)form.Command2 })
+            QVERIFY2(!static_cast<QToolButton *>(w)->icon().isNull(), qPrintable(w->objectName()));
+    }
+
+    void modesShowTheirControls()
+    {
+        FormB &form = load({ { "W1", "A", "" }, Blank });
+        form.show();
+        auto visible = [&](QWidget *w) { return w->isVisibleTo(&form); };
+        QVERIFY(visible(form.Combo1) && visible(form.Combo2) && visible(form.Iztrii) && visible(form.Command2));
+        QVERIFY(!visible(form.TxtName) && !visible(form.TxtAvtor) && !visible(form.Dobavi));
+
+        form.Command3_Click();
+        QCOMPARE(form.store()->position(), 1);
+        QVERIFY(form.TxtName->text().isEmpty());
+        for (QWidget *w : { (QWidget *)form.Label1, (QWidget *)form.TxtName, (QWidget *)form.Label2,
+                 (QWidget *)form.TxtNumber, (QWidget *)form.Combo3, (QWidget *)form.Nazad,
+                 (QWidget *)form.B_Napred, (QWidget *)form.Dobavi, (QWidget *)form.Command4 })
+            QVERIFY2(visible(w), qPrintable(w->objectName()));
+        QVERIFY(!visible(form.Combo1) && !visible(form.Iztrii) && !visible(form.Command3) && !visible(form.TxtAvtor));
+
+        form.Combo3_Click();
+        QVERIFY(visible(form.List1));
+        QCOMPARE(form.List1->height(), qRound(3380 / 15.0));
+        form.List1->setCurrentRow(0);
+        form.List1_Click();
+        QCOMPARE(form.TxtNumber->text(), QStringLiteral("A"));
+        QVERIFY(!visible(form.List1));
+
+        // Cancelling refills the boxes from the row: nothing typed survives to a later save.
+        form.TxtName->setText("отказано");
+        form.Command4_Click();
+        QVERIFY(form.TxtName->text().isEmpty());
+        QVERIFY(visible(form.Combo1) && visible(form.Iztrii) && !visible(form.TxtName));
+        QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
+        QCOMPARE(form.Combo2->currentText(), QStringLiteral("Избор на АВТОР"));
+    }
+
+    void brokenCatalogueStopsWithMessage()
+    {
+        QFile file(catalogue());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("не е база").repeated(100));
+        file.close();
+        Windows::the().formB();
+        QCOMPARE(m_platform.endedWith, QList<int> { 1 });
+        QCOMPARE(m_platform.messages.size(), 1);
+        QVERIFY(m_platform.messages.first().text.contains(catalogue()));
+    }
+
+    void deleteAsksAndRemovesRowAndFile_data()
+    {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<bool>("fileKept");
+        const CatalogueEntry work { "Хитър Петър", "Български народни приказки", "" };
+        QTest::newRow("cancel") << MessageAnswer::Cancel << Rows { work, Blank } << true;
+        QTest::newRow("ok") << MessageAnswer::Ok << Rows { work, { "Друга", "A", "" }, Blank } << false;
+        QTest::newRow("title shared by another row")
+            << MessageAnswer::Ok << Rows { work, { work.Name, "Друг", "" }, Blank } << true;
+    }
+
+    void deleteAsksAndRemovesRowAndFile()
+    {
+        QFETCH(MessageAnswer, answer);
+        QFETCH(Rows, rows);
+        QFETCH(bool, fileKept);
+        const QString workFile = m_dir->filePath("Хитър Петър.txt");
+        QFile file(workFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        FormB &form = load(rows);
+        m_platform.answers.enqueue(answer);
+        form.Iztrii_Click();
+        QCOMPARE(m_platform.messages.size(), 1);
+        QCOMPARE(m_platform.messages.first().title, QStringLiteral("ВНИМАНИЕ ОПЕРАЦИЯ ИЗТРИВАНЕ "));
+        QCOMPARE(m_platform.messages.first().text,
+            QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:\r\n\r\nХитър Петър\r\n\r\n"
+                           "Ако сте сигурни натиснете ОК!\r\nАко не сте сигурни натиснете Отказ!"));
+        QCOMPARE(QFileInfo::exists(workFile), fileKept);
+        const Rows stored = readCatalogue(catalogue());
+        QCOMPARE(stored.size(), answer == MessageAnswer::Cancel ? rows.size() : rows.size() - 1);
+        if (answer == MessageAnswer::Ok) {
+            QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
+            QCOMPARE(form.store()->position(), 0);
+            expectCursorMatchesBoxes(form);
+            QVERIFY(!entries(form.Combo1).contains(worksEntry(rows.at(0))));
+            QCOMPARE(entries(form.Combo1).size(), rows.size() - 2);
+        }
+    }
+
+    void deletingTheOnlyWorkLeavesTheBlankRow()
+    {
+        FormB &form = load({ { "Липсващ файл", "A", "" }, Blank });
+        form.Iztrii_Click();
+        QCOMPARE(m_platform.messages.size(), 1); // the question only
+        QCOMPARE(readCatalogue(catalogue()), Rows { Blank });
+        QCOMPARE(entries(form.Combo1), QStringList { " / " });
+        QCOMPARE(entries(form.List1), QStringList { "" });
+    }
+
+    void deleteNeverTouchesAFileOutsideTheFolder()
+    {
+        QDir(m_dir->path()).mkdir("works");
+        const QString outside = m_dir->filePath("secret.txt");
+        QFile file(outside);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        m_platform.folder = m_dir->filePath("works");
+        QVERIFY(writeCatalogue(m_dir->filePath("works/BAZA.mdb"), { { "../secret", "A", "" }, Blank }));
+        FormB &form = Windows::the().formB();
+        form.Iztrii_Click();
+        QVERIFY(QFileInfo::exists(outside));
+        QCOMPARE(readCatalogue(m_dir->filePath("works/BAZA.mdb")), Rows { Blank });
+    }
+};
+
+QTEST_MAIN(TestFormB)
+#include "tst_formb_catalogue_window.moc"

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "catalogue/catalogue_store.h"
+
+#include <QList>
+#include <QString>
+
+// Writes a catalogue file with the given rows (title, author, reading state) in order.
+bool writeCatalogue(const QString &path, const QList<CatalogueEntry> &rows);
+// Reads every row of a catalogue file, as a fresh open sees them.
+QList<CatalogueEntry> readCatalogue(const QString &path);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/platform.h"
+
+#include <QList>
+#include <QQueue>
+#include <QStringList>
+
+// The platform as a test scripts it: dialogs answer from queues, and every message box,
+// started program and end of the program is recorded instead of happening.
+class ScriptedPlatform final : public Platform {
+public:
+    struct Message {
+        QString title;
+        QString text;
+        MessageIcon icon;
+        MessageButtons buttons;
+    };
+
+    QSize screen { 1024, 768 };
+    QString folder;
+    QDateTime clock = QDateTime::currentDateTime();
+
+    QQueue<MessageAnswer> answers; // next message box answers; Ok, or Yes for Yes/No, when empty
+    QQueue<QString> fileNames;
+    QQueue<std::optional<QColor>> colours;
+    QQueue<std::optional<QFont>> fonts;
+    bool startSucceeds = true;
+
+    QList<Message> messages;
+    QStringList started;
+    QList<int> endedWith;
+
+    QSize screenSize() const override { return screen; }
+    QString programFolder() const override { return folder; }
+    QDateTime now() const override { return clock; }
+    MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
+        MessageButtons buttons) override;
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
+    std::optional<QColor> chooseColour(QWidget *parent, const QColor &initial) override;
+    std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
+    bool startProgram(const QString &path) override;
+    void endProgram(int exitCode) override { endedWith.append(exitCode); }
+};

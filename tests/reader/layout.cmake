@@ -1,0 +1,1 @@
+velarion_test(tst_book_layout velarion_core)
