@@ -1,3 +1,4 @@
+#include "app/font_substitutes.h"
 #include "app/qt_platform.h"
 #include "app/windows.h"
 #include "catalogue/formb_catalogue_window.h"
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Hidden windows stay loaded; the window registry decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);
+    installFontSubstitutes();
 
     QtPlatform platform;
     Windows::the().setPlatform(&platform);

@@ -1,5 +1,6 @@
 // velarion-bench: timings of the program's costly paths, printed as one JSON line at the end.
 //   velarion-bench catalogue --rows N --authors M
+#include "app/font_substitutes.h"
 #include "bench/catalogue_bench.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    installFontSubstitutes();
     const QStringList args = app.arguments();
     const QString command = args.value(1);
     if (command == QLatin1String("catalogue"))
