@@ -1,7 +1,7 @@
 #include "app/font_substitutes.h"
 #include "app/qt_platform.h"
 #include "app/windows.h"
-#include "catalogue/formb_catalogue_window.h"
+#include "reader/form1_reader_window.h"
 
 #include <QApplication>
 
@@ -16,9 +16,7 @@ int main(int argc, char *argv[])
     Windows::the().setPlatform(&platform);
     QObject::connect(&Windows::the(), &Windows::lastWindowUnloaded, &app, &QCoreApplication::quit);
 
-    // Until the reader window exists, the catalogue stands alone.
-    FormB &catalogue = Windows::the().formB();
-    catalogue.showBrowseButtons(Windows::the().readerShowsText());
-    catalogue.show();
+    // The reader lays itself out and loads the catalogue; its timer then shows both.
+    Windows::the().form1();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 
 #include "app/platform.h"
 #include "catalogue/formb_catalogue_window.h"
+#include "reader/form1_reader_window.h"
 
 #include <QCloseEvent>
 
@@ -17,9 +18,14 @@ Platform &Windows::platform() const
     return *m_platform;
 }
 
+Form1 &Windows::form1() { return load<Form1>(WindowName::Reader); }
 FormB &Windows::formB() { return load<FormB>(WindowName::Catalogue); }
 
-bool Windows::readerShowsText() const { return false; }
+bool Windows::readerShowsText() const
+{
+    const auto *reader = static_cast<const Form1 *>(window(WindowName::Reader));
+    return reader && reader->showsText();
+}
 
 void Windows::unload(WindowName name) { unload(window(name)); }
 

@@ -6,6 +6,7 @@
 
 #include "app/form_window.h"
 
+class Form1;
 class FormB;
 class Platform;
 
@@ -24,6 +25,7 @@ public:
     Platform &platform() const;
 
     // Each window, loaded on first use.
+    Form1 &form1();
     FormB &formB();
 
     // Whether the reader's two pages show a text that could be added as a work.

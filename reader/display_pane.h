@@ -1,0 +1,57 @@
+#pragma once
+
+#include "reader/pane_format.h"
+
+#include <QTextEdit>
+
+class TextSource;
+
+// A page of the book on screen: shows one page's text in a PaneFormat, in the pane colour, with
+// black or near-white text to suit it. It has no frame and no scroll bars, and the reader can
+// neither select nor edit its text: a click only reports clicked(), which turns the page.
+// It does not decide what a page holds; PageMeasurer does, with the same format.
+class DisplayPane : public QTextEdit {
+    Q_OBJECT
+
+public:
+    explicit DisplayPane(QWidget *parent = nullptr);
+
+    const PaneFormat &format() const { return m_format; }
+    // Font, margin, wrapping and tabs, and the pane's size, which the format fixes: a pane of
+    // another size would show other pages than the measurer cuts.
+    void setFormat(const PaneFormat &format);
+
+    QColor paneColour() const { return m_paneColour; }
+    void setPaneColour(const QColor &colour);
+
+    // The page's text as it was set; the pane shows it without the paragraph break that may
+    // end it (see shownPageText). Set pages only here, not through setPlainText().
+    QString pageText() const { return m_pageText; }
+    void setPageText(const QString &text);
+
+    // True when the whole text lies within the pane, so that nothing would need scrolling.
+    bool fitsWithoutScrolling() const;
+
+signals:
+    void clicked();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    PaneFormat m_format;
+    QColor m_paneColour;
+    QString m_pageText;
+    bool m_pressed = false;
+};
+
+// What a real pane makes of a page of `text`: the checks the page measuring promises, for the
+// tests and for the benchmark's verification. The pane's content is replaced.
+struct PageCheck {
+    bool fits = false; // the page shows in full, with no scrolling
+    bool isLongest = false; // the page with the text's next line added would not fit (or no text is left)
+};
+PageCheck checkPage(DisplayPane &pane, const TextSource &text, qsizetype start, qsizetype length);

@@ -1,0 +1,414 @@
+#include "reader/form1_reader_window.h"
+
+#include "app/picture_box.h"
+#include "app/platform.h"
+#include "app/windows.h"
+#include "assets/asset_paths.h"
+#include "catalogue/formb_catalogue_window.h"
+#include "reader/display_pane.h"
+#include "reader/rich_text_view.h"
+#include "reader/text_file.h"
+#include "reader/text_source.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+namespace {
+
+const QColor Desk(255, 192, 128);
+const QColor Page(255, 224, 192);
+const QString WaitingMessage
+    = QStringLiteral("    Бъдете търпеливи, зареждам файла, ако е голям може да отнеме известно време!");
+const QString ReloadMark = QStringLiteral("Nov");
+
+QTimer *makeTimer(QObject *parent, const char *name, int interval, bool running)
+{
+    auto *timer = new QTimer(parent);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    if (running)
+        timer->start();
+    return timer;
+}
+
+// The reload mark of a window: the caption of its hidden label Label4.
+QLabel *reloadMarkOf(FormWindow *window) { return window ? window->findChild<QLabel *>(QStringLiteral("Label4")) : nullptr; }
+
+} // namespace
+
+Form1::Form1(QWidget *parent)
+    : FormWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Веларион"));
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setWindowIcon(QIcon(QString(assets::ProgramIcon)));
+    createControls();
+    stackControls();
+    connectHandlers();
+}
+
+Form1::~Form1() = default;
+
+void Form1::createControls()
+{
+    auto numberButton = [this](const char *name) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(QLatin1String(name));
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setPointSizeF(8.25);
+        font.setBold(true);
+        button->setFont(font);
+        button->setFocusPolicy(Qt::NoFocus);
+        return button;
+    };
+    S2 = numberButton("S2");
+    S1 = numberButton("S1");
+
+    auto picture = [](const char *name, QLatin1String file, QWidget *parent, const QString &tip = {}) {
+        auto *box = new PictureBox(QString(file), parent);
+        box->setObjectName(QLatin1String(name));
+        box->setToolTip(tip);
+        return box;
+    };
+    Prava = picture("Prava", assets::ReaderTopBarSegment, this);
+    B4 = picture("B4", assets::ReaderSettingsButton, Prava, QStringLiteral("Настройки"));
+    B3 = picture("B3", assets::ReaderOpenDocumentButton, Prava, QStringLiteral("Отваря файлове тип ***.doc"));
+    B2 = picture("B2", assets::ReaderOpenTextButton, Prava, QStringLiteral("Отваря файлове тип ***.txt"));
+    B1 = picture("B1", assets::ReaderCatalogueButton, Prava,
+        QStringLiteral("Отваря базата от данни съдържаща записаните произведения"));
+    DS = picture("DS", assets::ReaderSpineFoot, this);
+    GS = picture("GS", assets::ReaderSpine, this);
+    DD = picture("DD", assets::ReaderBottomRightBar, this);
+    GD = picture("GD", assets::ReaderTopRightBar, this);
+    B7 = picture("B7", assets::ReaderMinimiseButton, GD, QStringLiteral("Минимизира формата"));
+    B6 = picture("B6", assets::ReaderCloseButton, GD, QStringLiteral("Затваря програмата"));
+    GL = picture("GL", assets::ReaderTopLeftBar, this);
+    DL = picture("DL", assets::ReaderBottomLeftBar, this);
+    D = picture("D", assets::ReaderRightBar, this);
+    L = picture("L", assets::ReaderLeftBar, this);
+
+    auto field = [this](const char *name) {
+        auto *view = new RichTextView(this);
+        view->setObjectName(QLatin1String(name));
+        return view;
+    };
+    text1 = field("text1");
+    R1 = field("R1");
+    R0 = field("R0");
+    str = field("str");
+    text2 = field("text2");
+    Col1 = field("Col1");
+    siz1 = field("siz1");
+    fo1 = field("fo1");
+
+    auto pane = [this](const char *name, QLatin1String cursor, QPoint hotspot) {
+        auto *p = new DisplayPane(this);
+        p->setObjectName(QLatin1String(name));
+        p->setPaneColour(Page);
+        p->viewport()->setCursor(QCursor(QPixmap(QString(cursor)), hotspot.x(), hotspot.y()));
+        return p;
+    };
+    l1 = pane("l1", assets::ForwardCursor, assets::ForwardCursorHotspot);
+    l2 = pane("l2", assets::BackCursor, assets::BackCursorHotspot);
+
+    Timer = makeTimer(this, "Timer", 100, true);
+    TimerRevo = makeTimer(this, "TimerRevo", 500, false);
+    TimerN = makeTimer(this, "TimerN", 100, false);
+    Timer1 = makeTimer(this, "Timer1", 100, false);
+    TimerSTR = makeTimer(this, "TimerSTR", 1000, false);
+}
+
+// The first control in this list lies on top of all later ones.
+void Form1::stackControls()
+{
+    const QList<QWidget *> topToBottom { S2, S1, Prava, DS, GS, DD, GD, GL, DL, D, L, l1, l2 };
+    for (auto it = topToBottom.crbegin(); it != topToBottom.crend(); ++it)
+        (*it)->raise();
+}
+
+void Form1::connectHandlers()
+{
+    connect(Timer, &QTimer::timeout, this, &Form1::Timer_Timer);
+    connect(TimerRevo, &QTimer::timeout, this, &Form1::TimerRevo_Timer);
+    connect(TimerN, &QTimer::timeout, this, &Form1::TimerN_Timer);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    connect(TimerSTR, &QTimer::timeout, this, &Form1::TimerSTR_Timer);
+    connect(l1, &DisplayPane::clicked, this, &Form1::naprede);
+    connect(l2, &DisplayPane::clicked, this, &Form1::turnBack);
+    connect(B1, &PictureBox::clicked, this, &Form1::B1_Click);
+    connect(B2, &PictureBox::clicked, this, &Form1::B2_Click);
+    connect(B6, &PictureBox::clicked, this, &Form1::B6_Click);
+}
+
+void Form1::Form_Load()
+{
+    hide();
+    placeStageOne();
+    // Loading the catalogue opens the catalogue file and closes the splash window.
+    FormB &catalogue = Windows::the().formB();
+    catalogue.show();
+    if (Windows::the().isLoaded(WindowName::Catalogue) && catalogue.TxtName->text().isEmpty()) {
+        Windows::the().unload(WindowName::Catalogue);
+        TimerRevo->start();
+    }
+}
+
+void Form1::placeStageOne()
+{
+    const QSize screen = Windows::the().platform().screenSize();
+    m_layout = layoutBook(toTwips(screen));
+    setGeometry(toPixels(m_layout.window));
+    R1->setGeometry(m_layout.R1);
+    R0->setGeometry(m_layout.R1);
+    l1->setGeometry(toPixels(m_layout.l1));
+    l2->setGeometry(toPixels(m_layout.l2));
+    setReadingFont(R1->fontName(), R1->fontSize());
+    S1->setGeometry(toPixels(m_layout.S1));
+    S2->setGeometry(toPixels(m_layout.S2));
+}
+
+void Form1::placeFrame()
+{
+    const BookFrame &frame = m_layout.frame;
+    const std::pair<PictureBox *, TwipRect> pieces[] = {
+        { GL, frame.GL }, { DL, frame.DL }, { L, frame.L }, { D, frame.D }, { GD, frame.GD }, { DD, frame.DD },
+        { GS, frame.GS }, { DS, frame.DS }, { Prava, frame.Prava }, { B1, frame.B1 }, { B2, frame.B2 },
+        { B3, frame.B3 }, { B4, frame.B4 }, { B7, frame.B7 }, { B6, frame.B6 },
+    };
+    for (const auto &[piece, place] : pieces)
+        piece->setGeometry(toPixels(place));
+}
+
+void Form1::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Desk);
+    painter.setPen(QPen(Page, 1));
+    for (const TwipLine &line : m_layout.lines)
+        painter.drawLine(toPixels(line));
+}
+
+void Form1::Timer_Timer()
+{
+    Timer->stop();
+    placeFrame();
+    PokazvaiIzbor();
+    show();
+    FormB &catalogue = Windows::the().formB();
+    catalogue.show();
+    catalogue.raise();
+    catalogue.activateWindow();
+}
+
+void Form1::PokazvaiIzbor()
+{
+    FormB &catalogue = Windows::the().formB();
+    catalogue.showBrowseButtons(showsText());
+    catalogue.show();
+    catalogue.raise();
+    catalogue.activateWindow();
+}
+
+bool Form1::showsText() const { return l1->pageText().size() + l2->pageText().size() > 3; }
+
+void Form1::setReadingFont(const QString &name, double points)
+{
+    for (RichTextView *view : { R0, R1 }) {
+        view->setFontName(name);
+        view->setFontSize(points);
+    }
+    PaneFormat format = l1->format();
+    format.fontFamily = name;
+    format.fontPointSize = points;
+    format.paneSize = m_layout.pagePixels();
+    l1->setFormat(format);
+    l2->setFormat(format);
+    m_measurer.setFormat(format);
+}
+
+bool Form1::isTurning() const { return TimerN->isActive() || Timer1->isActive() || TimerSTR->isActive(); }
+
+void Form1::TakeNextSpread()
+{
+    R1->selectOnePage(m_measurer);
+    TimerN->start();
+}
+
+bool Form1::reloadRequested() const
+{
+    for (WindowName name : { WindowName::Catalogue, WindowName::Settings }) {
+        FormWindow *window = Windows::the().window(name);
+        const QLabel *mark = reloadMarkOf(window);
+        if (window && window->isVisible() && mark && mark->text() == ReloadMark)
+            return true;
+    }
+    return false;
+}
+
+void Form1::resetPages() { m_pages.reset(R1->caret()); }
+
+void Form1::takePageInto(DisplayPane *pane)
+{
+    const int number = m_pages.take(R1->selectionLength());
+    pane->setPageText(pageText(number));
+    R1->setSelectedText(QString());
+}
+
+QString Form1::pageText(int number) const
+{
+    const PageStore::Page page = m_pages.page(number);
+    return R1->content().window(page.start, page.length);
+}
+
+void Form1::TimerN_Timer()
+{
+    if (reloadRequested()) {
+        resetPages();
+        for (WindowName name : { WindowName::Catalogue, WindowName::Settings }) {
+            if (QLabel *mark = reloadMarkOf(Windows::the().window(name)))
+                mark->clear();
+        }
+        for (WindowName name : { WindowName::Catalogue, WindowName::Settings }) {
+            if (FormWindow *window = Windows::the().window(name))
+                window->hide();
+        }
+    }
+    takePageInto(l2);
+    TimerN->stop();
+    R1->selectOnePage(m_measurer);
+    Timer1->start();
+}
+
+void Form1::Timer1_Timer()
+{
+    takePageInto(l1);
+    Timer1->stop();
+    m_textLoaded = true;
+    showNumbers();
+}
+
+void Form1::showNumbers()
+{
+    // Before any text is loaded the numbers stay blank.
+    if (!m_textLoaded)
+        return;
+    S1->setText(QString::number(m_pages.CurrentPage() - 1));
+    S2->setText(QString::number(m_pages.CurrentPage()));
+}
+
+void Form1::showSpread(int rightPage)
+{
+    l2->setPageText(pageText(rightPage - 1));
+    l1->setPageText(pageText(rightPage));
+}
+
+void Form1::naprede()
+{
+    // A turn asked for while a spread is being taken is ignored.
+    if (isTurning())
+        return;
+    if (m_pages.CurrentPage() == 0 && !l1->pageText().isEmpty()) {
+        // The counters were reset under a text on show: go on from the working view.
+        TakeNextSpread();
+    } else if (!l1->pageText().isEmpty()) {
+        switch (m_pages.turnForward()) {
+        case PageStore::ForwardTurn::FromStore: showSpread(m_pages.CurrentPage()); break;
+        case PageStore::ForwardTurn::TakeSpread: TakeNextSpread(); break;
+        case PageStore::ForwardTurn::AtEnd: break;
+        }
+    }
+    showNumbers();
+}
+
+void Form1::turnBack()
+{
+    if (isTurning())
+        return;
+    if (m_pages.turnBack())
+        showSpread(m_pages.CurrentPage());
+    showNumbers();
+}
+
+void Form1::TimerSTR_Timer()
+{
+    // A spread still being taken is waited for.
+    if (TimerN->isActive() || Timer1->isActive())
+        return;
+    bool ok = false;
+    const int stored = str->text().toInt(&ok);
+    const int current = m_pages.CurrentPage();
+    // Stop once the spread holding the stored page is on show, or the text has ended.
+    if (!ok || current >= stored || l1->pageText().isEmpty()) {
+        TimerSTR->stop();
+        return;
+    }
+    if (current + 2 >= stored)
+        TimerSTR->stop();
+    TakeNextSpread();
+}
+
+void Form1::stopFastForward() { TimerSTR->stop(); }
+
+void Form1::startFastForward(int page)
+{
+    str->setText(QString::number(page));
+    if (page > 2)
+        TimerSTR->start();
+}
+
+void Form1::B1_Click() { PokazvaiIzbor(); }
+
+void Form1::B2_Click()
+{
+    if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
+        catalogue->hide();
+    stopFastForward();
+    TimerN->stop();
+    Timer1->stop();
+    resetPages();
+    const QString path = Windows::the().platform().openFileName(
+        this, QStringLiteral("Open"), QStringLiteral("Tеxt Files (*.txt)"));
+    if (path.isEmpty())
+        return;
+    R0->clear();
+    R1->clear();
+    l2->setPageText(WaitingMessage);
+    l1->setPageText(QString());
+    l2->repaint();
+    if (const auto error = R0->loadFromFile(path)) {
+        showOpenFailure(error->message());
+        return;
+    }
+    R1->shareContent(*R0);
+    resetPages();
+    setReadingFont(QStringLiteral("Arial"), 14);
+    TakeNextSpread();
+}
+
+void Form1::showOpenFailure(const QString &message)
+{
+    l2->setPageText(message);
+    l1->setPageText(QString());
+}
+
+void Form1::B6_Click() { Windows::the().unload(this); }
+
+void Form1::TimerRevo_Timer()
+{
+    TimerRevo->stop();
+    const QString relauncher = QDir(Windows::the().platform().programFolder()).filePath(QStringLiteral("REVO"));
+    Windows::the().unload(this);
+    Windows::the().platform().startProgram(relauncher);
+}
+
+void Form1::Form_Unload()
+{
+    for (QTimer *timer : { Timer, TimerRevo, TimerN, Timer1, TimerSTR })
+        timer->stop();
+    for (WindowName name : { WindowName::Catalogue, WindowName::Settings, WindowName::Splash, WindowName::Taskbar })
+        Windows::the().unload(name);
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/form_window.h"
+#include "reader/book_layout.h"
+#include "reader/page_measurer.h"
+#include "reader/page_store.h"
+
+#include <QPushButton>
+#include <array>
+
+class DisplayPane;
+class PictureBox;
+class QTimer;
+class RichTextView;
+struct TextFileError;
+
+// The reader: an open two-page book over the whole screen. It lays itself out from the screen
+// size, cuts the loaded text into pages that exactly fill its two panes, two at a time and only
+// when the reader turns past the last page cut, and turns forward and back on a click.
+// It does not keep the catalogue: it reads and writes the catalogue window's boxes.
+class Form1 final : public FormWindow {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    void Form_Load() override;   // Layout stage 1, then the catalogue and the restart check.
+    void Form_Unload() override; // Unloads the other windows.
+
+    void PokazvaiIzbor();  // "Show the choice": bring the catalogue window forward.
+    void TakeNextSpread(); // Select the next page in the working view and start taking a spread.
+    void naprede();        // "Forward": turn one spread on.
+    void turnBack();       // Turn one spread back.
+    // Remembers the page to come back to; above page 2 the fast-forward runs to its spread.
+    void startFastForward(int page);
+
+    void B1_Click(); // Show the catalogue.
+    void B2_Click(); // Open a plain-text file.
+    void B6_Click(); // Close the program.
+
+    void Timer_Timer();     // Layout stage 2: the frame pieces, then show the book.
+    void TimerN_Timer();    // Takes the left page of a spread.
+    void Timer1_Timer();    // Takes the right page and shows the page numbers.
+    void TimerSTR_Timer();  // Fast-forward to the remembered page, one spread a second.
+    void TimerRevo_Timer(); // Restart through the relauncher.
+
+    // Shows a failure to open a text: its message on the left page, the right page empty.
+    void showOpenFailure(const QString &message);
+    // Both pages together hold more than three characters: there is a text to add.
+    bool showsText() const;
+    // Font name and size for the panes and the working view alike.
+    void setReadingFont(const QString &name, double points);
+    const BookLayout &layout() const { return m_layout; }
+    const PageStore &pages() const { return m_pages; }
+    bool isTurning() const; // a take or the fast-forward runs
+
+    QPushButton *S2; // Number of the right page.
+    QPushButton *S1; // Number of the left page.
+    PictureBox *Prava; // Top-bar segment that holds B1 to B4.
+    PictureBox *B4; // Settings.
+    PictureBox *B3; // Open a word-processor document.
+    PictureBox *B2; // Open a plain-text file.
+    PictureBox *B1; // Show the catalogue.
+    PictureBox *DS; // Foot of the spine bar.
+    PictureBox *GS; // Spine bar.
+    PictureBox *DD; // Bottom bar to the bottom-right corner.
+    PictureBox *GD; // Top bar to the top-right corner; holds B7 and B6.
+    PictureBox *B7; // Hide the reader.
+    PictureBox *B6; // Close the program.
+    PictureBox *GL; // Top bar from the top-left corner.
+    PictureBox *DL; // Bottom bar from the bottom-left corner.
+    PictureBox *D;  // Right vertical bar.
+    PictureBox *L;  // Left vertical bar.
+    RichTextView *text1; // Receives a work's reading state.
+    DisplayPane *l1;     // Right page; a click turns forward.
+    RichTextView *R1;    // Working view: the text not yet cut into pages.
+    DisplayPane *l2;     // Left page; a click turns back.
+    RichTextView *R0;    // Master copy of the loaded text.
+    RichTextView *str;   // The remembered page, for the fast-forward.
+    RichTextView *text2; // Reading-state fields.
+    RichTextView *Col1;
+    RichTextView *siz1;
+    RichTextView *fo1;
+
+    QTimer *Timer;     // 100 ms, on at creation: layout stage 2, once per load.
+    QTimer *TimerRevo; // 500 ms, off: restart through the relauncher.
+    QTimer *TimerN;    // 100 ms, off: takes the left page of a spread.
+    QTimer *Timer1;    // 100 ms, off: takes the right page.
+    QTimer *TimerSTR;  // 1000 ms, off: fast-forward to the remembered page.
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void placeStageOne();
+    void placeFrame();
+    void stackControls();
+    void showNumbers();
+    void showSpread(int rightPage);
+    QString pageText(int number) const;
+    void takePageInto(DisplayPane *pane);
+    void stopFastForward();
+    void resetPages();
+    bool reloadRequested() const;
+
+    BookLayout m_layout;
+    PageStore m_pages;
+    PageMeasurer m_measurer;
+    bool m_textLoaded = false; // page numbers show only once a text has been loaded
+};

@@ -1,0 +1,118 @@
+#include "reader/page_measurer.h"
+
+#include "reader/text_source.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <algorithm>
+
+PageMeasurer::PageMeasurer(const PaneFormat &format)
+{
+    m_document.setUndoRedoEnabled(false);
+    setFormat(format);
+}
+
+void PageMeasurer::setFormat(const PaneFormat &format)
+{
+    m_format = format;
+    m_format.applyTo(m_document);
+}
+
+qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
+{
+    const qsizetype remaining = text.length() - start;
+    if (start < 0 || remaining <= 0)
+        return 0;
+
+    // Grow the window until the layout shows where the page overflows. Its size follows the
+    // page, never the text, so the cost of a page does not depend on where it lies.
+    qsizetype size = std::min(remaining, initialWindow());
+    std::optional<Cut> cut;
+    QString window;
+    for (;;) {
+        window = text.window(start, size);
+        cut = cutFromWindow(window, size >= remaining);
+        if (cut)
+            break;
+        size = std::min(remaining, size * 2);
+    }
+
+    // The pane lays out exactly the page's text, which can differ from the window's layout
+    // where the page ends inside a word (kerning with the next letter): confirm it fits, and
+    // give back a line if it does not.
+    while (cut->lines > 1 && !pageFits(window.left(cut->length))) {
+        --cut->lines;
+        cut->length = m_lineStarts[cut->lines];
+    }
+    return cut->length;
+}
+
+std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(const QString &window, bool windowEndsText)
+{
+    m_document.setPlainText(window);
+    QAbstractTextDocumentLayout *layout = m_document.documentLayout();
+    const qreal paneHeight = m_format.paneSize.height();
+    const qreal bottomMargin = m_document.documentMargin();
+
+    // Collect line starts up to the first line that would push the document past the pane,
+    // and one more when that is the first line (a line taller than the pane is a page alone).
+    m_lineStarts.clear();
+    int firstOverflow = -1;
+    bool enough = false;
+    for (QTextBlock block = m_document.begin(); block.isValid() && !enough; block = block.next()) {
+        const qreal blockTop = layout->blockBoundingRect(block).top();
+        const QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount() && !enough; ++i) {
+            const QTextLine line = lines->lineAt(i);
+            m_lineStarts.push_back(block.position() + line.textStart());
+            if (firstOverflow >= 0) {
+                enough = true;
+            } else if (blockTop + line.y() + line.height() + bottomMargin > paneHeight) {
+                firstOverflow = int(m_lineStarts.size()) - 1;
+                enough = firstOverflow > 0;
+            }
+        }
+    }
+
+    // A line is final only when the window goes on past it; the window's last line may still
+    // grow with the text after the window.
+    const int collected = int(m_lineStarts.size());
+    if (firstOverflow > 0)
+        return Cut { m_lineStarts[firstOverflow], firstOverflow };
+    if (firstOverflow == 0 && collected > 1)
+        return Cut { m_lineStarts[1], 1 };
+    if (windowEndsText)
+        return Cut { window.size(), collected };
+    return std::nullopt;
+}
+
+bool PageMeasurer::pageFits(const QString &page)
+{
+    m_document.setPlainText(shownPageText(page));
+    return m_document.size().height() <= m_format.paneSize.height();
+}
+
+qsizetype PageMeasurer::initialWindow() const
+{
+    // About a page and a quarter of average letters: one layout for most pages, and a page
+    // denser than that costs one more layout of twice the window.
+    const QFontMetricsF metrics(m_format.font());
+    const qreal margins = 2 * m_format.documentMargin;
+    const qreal lines
+        = (m_format.paneSize.height() - margins) / std::max<qreal>(1, metrics.lineSpacing()) + 1;
+    const qreal perLine
+        = (m_format.paneSize.width() - margins) / std::max<qreal>(1, metrics.averageCharWidth()) + 1;
+    return std::max<qsizetype>(256, qsizetype(lines * perLine * 1.25));
+}
+
+QString shownPageText(const QString &pageText)
+{
+    // The characters that QTextDocument takes for a paragraph break.
+    const bool endsParagraph = !pageText.isEmpty()
+        && (pageText.back() == QLatin1Char('\n') || pageText.back() == QLatin1Char('\r')
+            || pageText.back() == QChar::ParagraphSeparator);
+    return endsParagraph ? pageText.chopped(1) : pageText;
+}

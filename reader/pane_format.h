@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QSize>
+#include <QString>
+#include <QTextOption>
+
+class QTextDocument;
+
+// How a display pane lays out text: typeface, size, the pane's pixel size, margin, wrapping and
+// tab stops. The display panes and the page measurer both take their layout from one PaneFormat,
+// through applyTo(), so a page measured for a format fills a pane of that format exactly.
+// It does not place the pane or choose its colours.
+struct PaneFormat {
+    QString fontFamily = QStringLiteral("Arial");
+    double fontPointSize = 14.25;
+    QSize paneSize; // pixels; the pane has no frame, so this is also the text's viewport
+    qreal documentMargin = 8; // pixels between each edge of the pane and its text
+    QTextOption::WrapMode wrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    qreal tabStopDistance = 48; // pixels: half an inch at 96 dpi, a word processor's default
+
+    // Every attribute that affects layout is set explicitly, so that a pane never inherits
+    // letter spacing, weight or hinting from its parent window while the measurer does not.
+    QFont font() const;
+    QTextOption textOption() const;
+    // Font, margin, wrapping, tabs and text width, exactly as the panes use them.
+    void applyTo(QTextDocument &document) const;
+
+    friend bool operator==(const PaneFormat &a, const PaneFormat &b);
+    friend bool operator!=(const PaneFormat &a, const PaneFormat &b) { return !(a == b); }
+};
+
+// The text colour on a pane of this colour: black on a light pane, near-white on a dark one,
+// so that any pane colour the reader picks stays readable.
+QColor paneTextColour(const QColor &paneColour);

@@ -1,0 +1,254 @@
+#include "reader/text_file.h"
+
+#include "reader/rtf_reader.h"
+#include "reader/rtf_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Spacing of the index, in bytes: a window decodes at most this much before its first unit.
+constexpr qsizetype CheckpointSpacing = 4096;
+
+struct Checkpoint {
+    qsizetype byte; // offset into the text's bytes, between whole characters
+    qsizetype position; // the decoded position of that byte
+};
+
+} // namespace
+
+struct BookText::Data {
+    std::shared_ptr<void> keepAlive; // the memory map behind bytes, if any
+    std::optional<TextEncoding> encoding;
+    QString decoded; // the whole text, when it is not kept as bytes
+    QByteArray bytes; // plain text, as read
+    qsizetype begin = 0; // past a byte-order mark
+    std::vector<Checkpoint> checkpoints;
+    qsizetype length = 0;
+
+    bool keptAsBytes() const { return encoding && *encoding != TextEncoding::Rtf; }
+    QByteArrayView text() const { return QByteArrayView(bytes).sliced(begin); }
+
+    void buildIndex()
+    {
+        const QByteArrayView all = text();
+        const auto *p = reinterpret_cast<const uchar *>(all.data());
+        const qsizetype size = all.size();
+        const bool utf8 = *encoding == TextEncoding::Utf8;
+        checkpoints.reserve(size / CheckpointSpacing + 1);
+        checkpoints.push_back({ 0, 0 });
+        qsizetype start = 0;
+        while (start < size) {
+            qsizetype next = std::min(start + CheckpointSpacing, size);
+            if (utf8) {
+                while (next < size && (p[next] & 0xC0) == 0x80)
+                    ++next;
+            }
+            if (next < size && p[next - 1] == '\r' && p[next] == '\n')
+                ++next;
+            length += decodedLength(all.sliced(start, next - start), *encoding);
+            if (next < size)
+                checkpoints.push_back({ next, length });
+            start = next;
+        }
+    }
+};
+
+BookText::BookText()
+    : d(std::make_shared<Data>())
+{
+}
+
+BookText::BookText(std::shared_ptr<const Data> data)
+    : d(std::move(data))
+{
+}
+
+BookText BookText::fromBytes(QByteArray bytes) { return make(std::move(bytes), std::nullopt, nullptr); }
+
+BookText BookText::fromBytes(QByteArray bytes, TextEncoding encoding)
+{
+    return make(std::move(bytes), encoding, nullptr);
+}
+
+BookText BookText::make(
+    QByteArray bytes, std::optional<TextEncoding> encoding, std::shared_ptr<void> keepAlive)
+{
+    auto data = std::make_shared<Data>();
+    qsizetype begin = 0;
+    bool validUtf8 = true;
+    bool scanned = false;
+    if (!encoding) {
+        if (startsWithRtf(bytes) || startsWithUtf8Bom(bytes)) {
+            encoding = detectEncoding(bytes);
+        } else {
+            // One scan both tells the encoding and proves the UTF-8 valid.
+            const Utf8Scan scan = scanUtf8(bytes);
+            encoding = scan.valid && scan.multiByte ? TextEncoding::Utf8 : TextEncoding::Windows1251;
+            scanned = true;
+        }
+    }
+    data->encoding = encoding;
+    switch (*encoding) {
+    case TextEncoding::Rtf:
+        data->decoded = rtfToPlainText(bytes);
+        data->length = data->decoded.size();
+        return BookText(std::move(data));
+    case TextEncoding::Utf8:
+        begin = startsWithUtf8Bom(bytes) ? 3 : 0;
+        validUtf8 = scanned || scanUtf8(QByteArrayView(bytes).sliced(begin)).valid;
+        break;
+    case TextEncoding::Windows1251:
+        break;
+    }
+    if (validUtf8) {
+        data->bytes = std::move(bytes);
+        data->begin = begin;
+        data->keepAlive = std::move(keepAlive);
+    } else {
+        data->bytes = toValidUtf8(QByteArrayView(bytes).sliced(begin));
+    }
+    data->buildIndex();
+    return BookText(std::move(data));
+}
+
+BookText BookText::fromString(QString text)
+{
+    auto data = std::make_shared<Data>();
+    data->decoded = std::move(text);
+    data->length = data->decoded.size();
+    return BookText(std::move(data));
+}
+
+std::optional<TextEncoding> BookText::encoding() const { return d->encoding; }
+
+qsizetype BookText::length() const { return d->length; }
+
+QString BookText::mid(qsizetype from, qsizetype n) const
+{
+    QString out;
+    midInto(out, from, n);
+    return out;
+}
+
+void BookText::midInto(QString &out, qsizetype from, qsizetype n) const
+{
+    from = std::clamp<qsizetype>(from, 0, d->length);
+    if (n < 0 || n > d->length - from)
+        n = d->length - from;
+    if (!d->keptAsBytes()) {
+        out.resize(n);
+        std::copy_n(d->decoded.constData() + from, n, out.data());
+        return;
+    }
+    const auto after = std::upper_bound(d->checkpoints.begin(), d->checkpoints.end(), from,
+        [](qsizetype pos, const Checkpoint &c) { return pos < c.position; });
+    const Checkpoint &start = *std::prev(after);
+    decodeTextWindow(d->text().sliced(start.byte), *d->encoding, from - start.position, n, out);
+}
+
+QString TextFileError::message() const
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (reason) {
+    case Reason::Missing:
+        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: няма такъв файл.").arg(file);
+    case Reason::NotAFile:
+        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: това е папка или устройство, а не файл.")
+            .arg(file);
+    case Reason::NoPermission:
+        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: нямате право да го четете.").arg(file);
+    case Reason::TooLarge:
+        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: той е по-голям от %2 MB.")
+            .arg(file)
+            .arg(textfile::MaxBytes >> 20);
+    case Reason::ReadFailed:
+        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2.").arg(file, detail);
+    case Reason::WriteFailed:
+        return QStringLiteral("Файлът „%1“ не може да бъде записан: %2.").arg(file, detail);
+    }
+    return {};
+}
+
+namespace {
+
+struct FileBytes {
+    QByteArray bytes;
+    std::shared_ptr<void> keepAlive; // the open file that holds the memory map behind bytes
+    std::optional<TextFileError> error;
+};
+
+FileBytes readWholeFile(const QString &path)
+{
+    const auto failure = [&path](TextFileError::Reason reason, QString detail = {}) {
+        return FileBytes { {}, nullptr, TextFileError { reason, path, std::move(detail) } };
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failure(TextFileError::Reason::Missing);
+    if (!info.isFile())
+        return failure(TextFileError::Reason::NotAFile);
+    if (!info.isReadable())
+        return failure(TextFileError::Reason::NoPermission);
+    if (info.size() > textfile::MaxBytes)
+        return failure(TextFileError::Reason::TooLarge);
+
+    auto file = std::make_shared<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return failure(TextFileError::Reason::ReadFailed, file->errorString());
+    const qint64 size = file->size();
+    if (size >= textfile::MapFromBytes) {
+        if (const uchar *map = file->map(0, size)) {
+            QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(map), size);
+            return { std::move(bytes), std::move(file), std::nullopt };
+        }
+    }
+    // Read straight into one buffer of the file's size: no growing, no second copy.
+    QByteArray bytes(size, Qt::Uninitialized);
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 got = file->read(bytes.data() + done, bytes.size() - done);
+        if (got < 0)
+            return failure(TextFileError::Reason::ReadFailed, file->errorString());
+        if (got == 0)
+            break; // the file shrank while we read it
+        done += got;
+    }
+    bytes.truncate(done);
+    return { std::move(bytes), nullptr, std::nullopt };
+}
+
+} // namespace
+
+LoadedText loadTextFile(const QString &path)
+{
+    const FileBytes read = readWholeFile(path);
+    if (read.error)
+        return { {}, TextEncoding::Windows1251, read.error };
+    const TextEncoding encoding = detectEncoding(read.bytes);
+    return { decodeText(read.bytes, encoding), encoding, std::nullopt };
+}
+
+LoadedBook loadBookText(const QString &path)
+{
+    FileBytes read = readWholeFile(path);
+    if (read.error)
+        return { BookText(), read.error };
+    return { BookText::make(std::move(read.bytes), std::nullopt, std::move(read.keepAlive)), std::nullopt };
+}
+
+std::optional<TextFileError> saveRtfFile(const QString &path, QStringView text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return TextFileError { TextFileError::Reason::WriteFailed, path, file.errorString() };
+    const QByteArray rtf = plainTextToRtf(text);
+    if (file.write(rtf) != rtf.size() || !file.commit())
+        return TextFileError { TextFileError::Reason::WriteFailed, path, file.errorString() };
+    return std::nullopt;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "reader/text_decoding.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+
+struct LoadedBook;
+
+// The text of a book, held compact. A plain-text file stays as its own bytes, with an index
+// of checkpoints (every 4 KB: byte offset and decoded position), and any window of it is
+// decoded on request at a cost that does not depend on where the window lies. An RTF
+// document, small by nature, is decoded whole and kept as UTF-16.
+// Positions and lengths count UTF-16 units of the decoded text, as QString does; every line
+// end is one "\n". It never changes once made, and copies share the data.
+// It does not read files (loadBookText() does) nor cut pages.
+class BookText {
+public:
+    BookText(); // the empty text
+
+    // The encoding is told from the bytes, as detectEncoding() does.
+    static BookText fromBytes(QByteArray bytes);
+    static BookText fromBytes(QByteArray bytes, TextEncoding encoding);
+    static BookText fromString(QString text);
+
+    // How the bytes were read; nothing for a text given as a string.
+    std::optional<TextEncoding> encoding() const;
+    qsizetype length() const;
+    bool isEmpty() const { return length() == 0; }
+
+    // The decoded units [from, from + n), clipped to the text; n < 0 means up to the end.
+    // A window may cut a surrogate pair (and then holds one half of it), so that windows
+    // laid end to end always give back the whole text.
+    QString mid(qsizetype from, qsizetype n = -1) const;
+    // The same into a buffer the caller keeps, replacing its content.
+    void midInto(QString &out, qsizetype from, qsizetype n) const;
+    QString toString() const { return mid(0); }
+
+private:
+    friend LoadedBook loadBookText(const QString &path);
+    struct Data;
+    explicit BookText(std::shared_ptr<const Data> data);
+    // keepAlive owns the memory behind bytes when that is a file's memory map.
+    static BookText make(
+        QByteArray bytes, std::optional<TextEncoding> encoding, std::shared_ptr<void> keepAlive);
+    std::shared_ptr<const Data> d;
+};
+
+// Why a text file could not be read or written; message() says it in the program's language.
+struct TextFileError {
+    enum class Reason { Missing, NotAFile, NoPermission, TooLarge, ReadFailed, WriteFailed };
+    Reason reason;
+    QString path;
+    QString detail; // the system's own words, where it gave any
+
+    QString message() const;
+};
+
+namespace textfile {
+// Larger files are refused rather than risk running out of memory (a book is a few MB).
+constexpr qint64 MaxBytes = qint64(1) << 30;
+// Files from this size on are memory-mapped instead of read. Reading copies into fresh memory,
+// which costs about 4 ms per MB on our machines, while a map of a cached file costs next to
+// nothing. The price: if another program shortens the file while it is mapped, touching the
+// lost part kills the process, so files of the usual size are read and are then safe from
+// changes on disk. Our own saves (saveRtfFile) replace a file by renaming and never shorten it.
+constexpr qint64 MapFromBytes = qint64(8) << 20;
+} // namespace textfile
+
+struct LoadedText {
+    QString text;
+    TextEncoding encoding = TextEncoding::Windows1251;
+    std::optional<TextFileError> error;
+};
+
+// A text file decoded whole: RTF, UTF-8 or Windows-1251 as its bytes tell.
+// An empty file is an empty text, not an error.
+LoadedText loadTextFile(const QString &path);
+
+struct LoadedBook {
+    BookText text;
+    std::optional<TextFileError> error;
+};
+
+// A text file as a BookText: the bytes are read (or mapped, see MapFromBytes) once and kept,
+// not decoded.
+LoadedBook loadBookText(const QString &path);
+
+// Writes the text as Rich Text Format, replacing the file at once (a new file is renamed over
+// the old one), so that a failed save leaves the old file as it was.
+std::optional<TextFileError> saveRtfFile(const QString &path, QStringView text);

@@ -1,0 +1,161 @@
+#include "reader/display_pane.h"
+#include "reader/page_measurer.h"
+#include "reader/text_source.h"
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+PaneFormat smallPane()
+{
+    PaneFormat format;
+    format.paneSize = QSize(458, 714);
+    return format;
+}
+
+QString prose(int sentences)
+{
+    QStringList out;
+    for (int i = 0; i < sentences; ++i)
+        out << QStringLiteral("Беше тихо и ясно пролетно утро, и слънцето огряваше Бяла черква %1.").arg(i);
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestDisplayPane : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_pane = new DisplayPane;
+        m_pane->setFormat(smallPane());
+        m_pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pane));
+    }
+
+    void cleanup() { delete m_pane; }
+
+    void takesItsSizeFromTheFormat()
+    {
+        QCOMPARE(m_pane->size(), QSize(458, 714));
+        // No frame and no scroll bars: the whole pane is the text's viewport.
+        QCOMPARE(m_pane->viewport()->size(), QSize(458, 714));
+    }
+
+    void fitsWithoutScrollingAgreesWithTheScrollRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("one sentence") << prose(1) << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("many sentences") << prose(60) << false;
+        QTest::newRow("many empty lines") << QString(80, QLatin1Char('\n')) << false;
+    }
+
+    void fitsWithoutScrollingAgreesWithTheScrollRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, fits);
+        m_pane->setPageText(text);
+        QCOMPARE(m_pane->pageText(), text);
+        QCOMPARE(m_pane->fitsWithoutScrolling(), fits);
+        QCOMPARE(m_pane->verticalScrollBar()->maximum() == 0, fits);
+    }
+
+    void textColourSuitsThePane_data()
+    {
+        QTest::addColumn<QColor>("pane");
+        QTest::addColumn<bool>("darkText");
+        QTest::newRow("cream") << QColor(255, 224, 192) << true;
+        QTest::newRow("white") << QColor(Qt::white) << true;
+        QTest::newRow("yellow") << QColor(Qt::yellow) << true;
+        QTest::newRow("light grey") << QColor(160, 160, 160) << true;
+        QTest::newRow("dark grey") << QColor(100, 100, 100) << false;
+        QTest::newRow("navy") << QColor(0, 0, 128) << false;
+        QTest::newRow("pure blue") << QColor(Qt::blue) << false;
+        QTest::newRow("black") << QColor(Qt::black) << false;
+    }
+
+    void textColourSuitsThePane()
+    {
+        QFETCH(QColor, pane);
+        QFETCH(bool, darkText);
+        m_pane->setPaneColour(pane);
+        const QColor text = m_pane->palette().color(QPalette::Text);
+        QCOMPARE(m_pane->palette().color(QPalette::Base), pane);
+        QCOMPARE(text, darkText ? QColor(Qt::black) : paneTextColour(pane));
+        QVERIFY(text.lightness() < 40 || text.lightness() > 200);
+        // Whichever it is, text and pane stand well apart.
+        QVERIFY(qAbs(text.lightness() - pane.lightness()) > 90);
+
+        // The pane is painted in its colour.
+        m_pane->setPageText(QString());
+        const QImage image = m_pane->grab().toImage();
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), pane);
+    }
+
+    void clickReportsOnlyAWholeLeftClick()
+    {
+        QSignalSpy clicked(m_pane, &DisplayPane::clicked);
+        QWidget *surface = m_pane->viewport();
+        QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(clicked.count(), 1);
+
+        QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(100, 100));
+        QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(600, 100));
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    void neverSelectsOrEdits()
+    {
+        const QString text = prose(5);
+        m_pane->setPageText(text);
+        QWidget *surface = m_pane->viewport();
+
+        QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(10, 12));
+        QTest::mouseMove(surface, QPoint(300, 120));
+        QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(300, 120));
+        QTest::mouseDClick(surface, Qt::LeftButton, {}, QPoint(40, 12));
+        QTest::keyClick(m_pane, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(m_pane, QStringLiteral("xyz"));
+        QTest::keyClick(m_pane, Qt::Key_Delete);
+
+        QVERIFY(!m_pane->textCursor().hasSelection());
+        QCOMPARE(m_pane->toPlainText(), text);
+        QCOMPARE(m_pane->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(m_pane->contextMenuPolicy(), Qt::NoContextMenu);
+    }
+
+    void parentFontDoesNotReachThePage()
+    {
+        // A pane in a window whose font changes still lays pages out as they were measured.
+        QWidget window;
+        auto *pane = new DisplayPane(&window);
+        pane->setFormat(smallPane());
+        window.resize(600, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QFont odd(QStringLiteral("Courier"), 22, QFont::Bold, true);
+        odd.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+        odd.setWordSpacing(5);
+        window.setFont(odd);
+
+        const StringTextSource source(prose(80));
+        PageMeasurer measurer(smallPane());
+        const qsizetype length = measurer.pageLength(source, 0);
+        const PageCheck check = checkPage(*pane, source, 0, length);
+        QVERIFY(check.fits);
+        QVERIFY(check.isLongest);
+    }
+
+private:
+    DisplayPane *m_pane = nullptr;
+};
+
+QTEST_MAIN(TestDisplayPane)
+#include "tst_display_pane.moc"

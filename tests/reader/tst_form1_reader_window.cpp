@@ -1,0 +1,316 @@
+#include "app/picture_box.h"
+#include "app/windows.h"
+#include "catalogue/formb_catalogue_window.h"
+#include "catalogue_fixture.h"
+#include "reader/display_pane.h"
+#include "reader/form1_reader_window.h"
+#include "reader/rich_text_view.h"
+#include "scripted_platform.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// A Bulgarian text of about `paragraphs` paragraphs, several pages long.
+QString bookText(int paragraphs)
+{
+    QStringList lines;
+    for (int i = 1; i <= paragraphs; ++i)
+        lines << QStringLiteral("%1. Имало едно време един беден човек, който живеел в малка къщурка накрай "
+                                "селото и всеки ден ходел в гората за дърва, а вечер разказвал приказки на децата.")
+                     .arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Times, from one start, at which each pane got a new page.
+struct PaneTimes {
+    QElapsedTimer clock;
+    QList<qint64> left, right;
+};
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPlatform m_platform;
+
+    QString writeText(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir->filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+    // The reader after its start: both layout stages run, the catalogue in front.
+    Form1 &startedReader()
+    {
+        Form1 &reader = Windows::the().form1();
+        if (!QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000))
+            qFatal("the second layout stage did not run");
+        return reader;
+    }
+
+    // Opens a text with B2 and waits for its first spread.
+    void openWithB2(Form1 &reader, const QString &path)
+    {
+        m_platform.fileNames.enqueue(path);
+        reader.B2_Click();
+        QVERIFY(QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000));
+    }
+
+    static QString spread(const Form1 &reader)
+    {
+        return reader.S1->text() + "-" + reader.S2->text() + ":" + reader.l2->pageText() + "|" + reader.l1->pageText();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_platform = ScriptedPlatform();
+        m_platform.folder = m_dir->path();
+        Windows::the().setPlatform(&m_platform);
+        QVERIFY(writeCatalogue(m_dir->filePath("BAZA.mdb"), { { "Приказка", "Български народни приказки", "" } }));
+    }
+
+    void cleanup()
+    {
+        Windows::the().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void startShowsBookWithCatalogueInFront()
+    {
+        Form1 &reader = Windows::the().form1();
+        QVERIFY(!reader.isVisible());
+        QVERIFY(Windows::the().isLoaded(WindowName::Catalogue));
+        QVERIFY(!reader.TimerRevo->isActive());
+        QTRY_VERIFY_WITH_TIMEOUT(reader.isVisible(), 1000);
+        QVERIFY(!reader.Timer->isActive());
+        QVERIFY(Windows::the().formB().isVisible());
+        QCOMPARE(reader.geometry(), QRect(0, 0, 1024, 768));
+        QCOMPARE(reader.l2->geometry(), QRect(27, 27, 459, 715));
+        QCOMPARE(reader.l1->geometry(), QRect(539, 27, 459, 715));
+        QCOMPARE(reader.S1->pos(), QPoint(256, 749));
+        QCOMPARE(reader.S2->pos(), QPoint(768, 749));
+        QCOMPARE(reader.GD->pos(), QPoint(290, 0));
+        QCOMPARE(reader.GS->pos(), QPoint(482, 0));
+        QCOMPARE(reader.Prava->pos(), QPoint(31, 0));
+        QVERIFY(reader.S1->text().isEmpty() && reader.S2->text().isEmpty());
+        // Nothing to add yet: the add button stays hidden, delete is there.
+        QVERIFY(!Windows::the().formB().Command3->isVisibleTo(&Windows::the().formB()));
+        QVERIFY(Windows::the().formB().Iztrii->isVisibleTo(&Windows::the().formB()));
+    }
+
+    void emptyFirstTitleArmsTheRestart()
+    {
+        QVERIFY(QFile::remove(m_dir->filePath("BAZA.mdb")));
+        QVERIFY(writeCatalogue(m_dir->filePath("BAZA.mdb"), { { "", "", "" }, { "Второ", "Автор", "" } }));
+        Form1 &reader = Windows::the().form1();
+        QVERIFY(reader.TimerRevo->isActive());
+        QVERIFY(!Windows::the().isLoaded(WindowName::Catalogue));
+    }
+
+    void turnsBeforeAnyTextChangeNothing()
+    {
+        Form1 &reader = startedReader();
+        reader.naprede();
+        reader.turnBack();
+        QVERIFY(!reader.isTurning());
+        QVERIFY(reader.S1->text().isEmpty() && reader.S2->text().isEmpty());
+        QVERIFY(reader.l1->pageText().isEmpty());
+    }
+
+    void leftPageFirstThenRightPageAndNumbers()
+    {
+        Form1 &reader = startedReader();
+        const QString path = writeText("kniga.txt", bookText(120).toUtf8());
+        PaneTimes times;
+        connect(reader.l2, &QTextEdit::textChanged, this, [&] { times.left << times.clock.elapsed(); });
+        connect(reader.l1, &QTextEdit::textChanged, this, [&] { times.right << times.clock.elapsed(); });
+        m_platform.fileNames.enqueue(path);
+        times.clock.start();
+        reader.B2_Click();
+        QVERIFY(!Windows::the().formB().isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QCOMPARE(reader.S1->text(), QStringLiteral("1"));
+        QVERIFY(!times.left.isEmpty() && !times.right.isEmpty());
+        // The page lands on the left about 100 ms after the load, the right page 100 ms later.
+        const qint64 leftPage = times.left.last();
+        const qint64 rightPage = times.right.last();
+        QVERIFY2(leftPage >= 80, qPrintable(QString::number(leftPage)));
+        QVERIFY2(rightPage - leftPage >= 80, qPrintable(QString::number(rightPage - leftPage)));
+        QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Arial"));
+        QCOMPARE(reader.l1->format().fontPointSize, 14.0);
+        QCOMPARE(reader.R0->fontSize(), 14.0);
+        QVERIFY(reader.l2->pageText().startsWith(QStringLiteral("1. Имало")));
+    }
+
+    void backTwiceAndForwardTwiceAtOnce()
+    {
+        Form1 &reader = startedReader();
+        openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
+        for (int i = 0; i < 2; ++i) {
+            reader.naprede();
+            QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        }
+        QCOMPARE(reader.S2->text(), QStringLiteral("6"));
+        const QString fifthAndSixth = spread(reader);
+        reader.turnBack();
+        reader.turnBack();
+        QCOMPARE(reader.S2->text(), QStringLiteral("2"));
+        reader.naprede();
+        QVERIFY(!reader.isTurning()); // served from the store, no take
+        reader.naprede();
+        QCOMPARE(spread(reader), fifthAndSixth);
+
+        // At the first spread, turning back changes nothing.
+        reader.turnBack();
+        reader.turnBack();
+        reader.turnBack();
+        QCOMPARE(reader.S1->text(), QStringLiteral("1"));
+        QCOMPARE(reader.S2->text(), QStringLiteral("2"));
+    }
+
+    void pagesTakenGiveBackTheText()
+    {
+        Form1 &reader = startedReader();
+        const QString text = bookText(90);
+        openWithB2(reader, writeText("kniga.txt", text.toUtf8()));
+        QString joined;
+        for (int guard = 0; guard < 100 && !reader.l1->pageText().isEmpty(); ++guard) {
+            joined += reader.l2->pageText() + reader.l1->pageText();
+            reader.naprede();
+            QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        }
+        joined += reader.l2->pageText();
+        QCOMPARE(joined, text);
+        QVERIFY(reader.l2->fitsWithoutScrolling());
+    }
+
+    void endOfTextStopsTurning()
+    {
+        Form1 &reader = startedReader();
+        openWithB2(reader, writeText("kratko.txt", QByteArray("Кратка приказка.")));
+        QCOMPARE(reader.l2->pageText(), QStringLiteral("Кратка приказка."));
+        QVERIFY(reader.l1->pageText().isEmpty());
+        reader.naprede();
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(reader.S2->text(), QStringLiteral("2"));
+    }
+
+    void turnWhileTakingIsIgnored()
+    {
+        Form1 &reader = startedReader();
+        m_platform.fileNames.enqueue(writeText("kniga.txt", bookText(200).toUtf8()));
+        reader.B2_Click();
+        reader.naprede();
+        reader.naprede();
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        QCOMPARE(reader.pages().TakenCount(), 2);
+        QCOMPARE(reader.S2->text(), QStringLiteral("2"));
+    }
+
+    void fastForwardStopsOnStoredSpread_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("lastRight");
+        QTest::newRow("page 6") << 6 << "6";
+        QTest::newRow("odd page 5") << 5 << "6";
+        QTest::newRow("page 2") << 2 << "2";
+        QTest::newRow("beyond the text") << 400 << "";
+    }
+
+    void fastForwardStopsOnStoredSpread()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, lastRight);
+        Form1 &reader = startedReader();
+        openWithB2(reader, writeText("kniga.txt", bookText(stored == 400 ? 20 : 200).toUtf8()));
+        QElapsedTimer clock;
+        clock.start();
+        reader.startFastForward(stored);
+        QCOMPARE(reader.TimerSTR->isActive(), stored > 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 8000);
+        if (!lastRight.isEmpty())
+            QCOMPARE(reader.S2->text(), lastRight);
+        else
+            QVERIFY(reader.l1->pageText().isEmpty());
+        if (stored == 6)
+            QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed()))); // a spread a second
+    }
+
+    void reloadMarkRestartsNumberingAndHidesCatalogue()
+    {
+        Form1 &reader = startedReader();
+        openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
+        reader.naprede();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
+        FormB &catalogue = Windows::the().formB();
+        catalogue.show();
+        // Turning on with the catalogue open and no reload pending keeps counting.
+        reader.naprede();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("6"), 2000);
+        QVERIFY(catalogue.isVisible());
+
+        catalogue.Label4->setText("Nov");
+        reader.R1->shareContent(*reader.R0);
+        reader.TakeNextSpread();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QVERIFY(!catalogue.isVisible());
+        QVERIFY(catalogue.Label4->text().isEmpty());
+        QVERIFY(reader.l2->pageText().startsWith(QStringLiteral("1. Имало")));
+    }
+
+    void cancelledDialogKeepsThePages()
+    {
+        Form1 &reader = startedReader();
+        openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
+        const QString before = reader.l2->pageText() + reader.l1->pageText();
+        Windows::the().formB().show();
+        reader.B2_Click(); // no file name queued: cancelled
+        QVERIFY(!Windows::the().formB().isVisible());
+        QCOMPARE(reader.pages().CurrentPage(), 0);
+        QCOMPARE(reader.l2->pageText() + reader.l1->pageText(), before);
+        // Reading goes on from where the working view stands.
+        reader.naprede();
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        QCOMPARE(reader.S2->text(), QStringLiteral("2"));
+        QVERIFY(!before.contains(reader.l2->pageText()));
+    }
+
+    void unreadableFileIsReportedOnTheLeftPage()
+    {
+        Form1 &reader = startedReader();
+        const QString missing = m_dir->filePath("няма.txt");
+        m_platform.fileNames.enqueue(missing);
+        reader.B2_Click();
+        QVERIFY(reader.l2->pageText().contains(missing));
+        QVERIFY(reader.l1->pageText().isEmpty());
+        QVERIFY(!reader.isTurning());
+        QVERIFY(m_platform.messages.isEmpty());
+    }
+
+    void windows1251AndCrLfAreRead()
+    {
+        Form1 &reader = startedReader();
+        // "Баба Марта\r\nдойде." in Windows-1251.
+        const QByteArray bytes("\xc1\xe0\xe1\xe0 \xcc\xe0\xf0\xf2\xe0\r\n\xe4\xee\xe9\xe4\xe5.");
+        openWithB2(reader, writeText("cp1251.txt", bytes));
+        QCOMPARE(reader.l2->pageText(), QStringLiteral("Баба Марта\nдойде."));
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1_reader_window.moc"

@@ -1,0 +1,307 @@
+#include "reader/cp1251.h"
+#include "reader/rtf_writer.h"
+#include "reader/text_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+Q_DECLARE_METATYPE(TextEncoding)
+Q_DECLARE_METATYPE(TextFileError::Reason)
+
+namespace {
+
+QString fixturePath(const QString &name) { return QFINDTESTDATA("fixtures/text/" + name); }
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString withParagraphBreaks(QString text) { return text.replace("\r\n", "\n").replace('\r', '\n'); }
+
+QByteArray toCp1251(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text)
+        bytes += char(cp1251::fromUnicode(c).value_or('?'));
+    return bytes;
+}
+
+// Bulgarian words, with line ends and, where the encoding has them, characters past U+FFFF.
+QString sampleText(QRandomGenerator &random, qsizetype size, const QStringList &lineEnds, bool emoji)
+{
+    static const QStringList words = { "планина", "вода", "и", "„Хайде!“", "–", "щурец", "ЖЪЛТ", "й",
+        "ябълка", "3,14", "\t", "ь", "сън" };
+    QString text;
+    while (text.size() < size) {
+        text += words[random.bounded(words.size())];
+        const int pick = random.bounded(10);
+        if (pick < 2 && !lineEnds.isEmpty())
+            text += lineEnds[random.bounded(lineEnds.size())];
+        else if (pick == 2 && emoji)
+            text += random.bounded(2) ? "😀" : "ѝ🇧🇬"; // ѝ is not in Windows-1251 either
+        else
+            text += ' ';
+    }
+    return text;
+}
+
+// Line ends and multi-byte characters on both sides of each multiple of 4096 bytes, where
+// the index puts its checkpoints.
+QByteArray aroundCheckpoints(bool utf8)
+{
+    const QByteArrayList features = utf8
+        ? QByteArrayList { "\r\n", "\xF0\x9F\x98\x80", "\xD0\xB6", "\xE2\x80\x93", "\r" }
+        : QByteArrayList { "\r\n", "\xE6", "\r", "\n\r" };
+    QByteArray bytes;
+    for (int k = 1; k <= 40; ++k) {
+        const qsizetype target = qsizetype(k) * 4096 + (k % 9) - 5;
+        bytes += QByteArray(target - bytes.size(), 'a');
+        bytes += features[k % features.size()];
+    }
+    return bytes;
+}
+
+} // namespace
+
+class TestTextFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void plainFilesInEachEncodingAgree()
+    {
+        // One Bulgarian text saved three ways; Qt's UTF-8 decoder reads the reference copy.
+        const QString reference = QString::fromUtf8(readAll(fixturePath("bulgarian_utf8.txt")));
+        QVERIFY(reference.startsWith(QStringLiteral("Родината\n\nПланината")));
+        const struct {
+            const char *file;
+            TextEncoding encoding;
+        } files[] = {
+            { "bulgarian_utf8.txt", TextEncoding::Utf8 },
+            { "bulgarian_cp1251_crlf.txt", TextEncoding::Windows1251 },
+            { "bulgarian_utf8_bom_cr.txt", TextEncoding::Utf8 },
+        };
+        for (const auto &f : files) {
+            const LoadedText loaded = loadTextFile(fixturePath(f.file));
+            QVERIFY(!loaded.error);
+            QCOMPARE(loaded.encoding, f.encoding);
+            QCOMPARE(loaded.text, reference);
+            const LoadedBook book = loadBookText(fixturePath(f.file));
+            QVERIFY(!book.error);
+            QCOMPARE(book.text.toString(), reference);
+        }
+    }
+
+    void rtfFileIsReadAsRtf()
+    {
+        const LoadedText loaded = loadTextFile(fixturePath("wordpad_cyrillic.rtf"));
+        QVERIFY(!loaded.error);
+        QCOMPARE(loaded.encoding, TextEncoding::Rtf);
+        QCOMPARE(loaded.text, QString::fromUtf8(readAll(fixturePath("wordpad_cyrillic.txt"))));
+        const LoadedBook book = loadBookText(fixturePath("wordpad_cyrillic.rtf"));
+        QCOMPARE(book.text.encoding(), TextEncoding::Rtf);
+        QCOMPARE(book.text.toString(), loaded.text);
+    }
+
+    void emptyFileIsEmptyText()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("празен.txt");
+        QVERIFY(writeFile(path, {}));
+        const LoadedText loaded = loadTextFile(path);
+        QVERIFY(!loaded.error);
+        QVERIFY(loaded.text.isEmpty());
+        const LoadedBook book = loadBookText(path);
+        QVERIFY(!book.error);
+        QCOMPARE(book.text.length(), 0);
+        QCOMPARE(book.text.mid(0, 10), QString());
+    }
+
+    void unreadableFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TextFileError::Reason>("reason");
+        QTest::newRow("missing") << "няма го.txt" << TextFileError::Reason::Missing;
+        QTest::newRow("folder") << "папка" << TextFileError::Reason::NotAFile;
+#ifdef Q_OS_UNIX
+        // Opening a pipe would wait for a writer for ever.
+        QTest::newRow("named pipe") << "тръба" << TextFileError::Reason::NotAFile;
+#endif
+    }
+
+    void unreadableFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(TextFileError::Reason, reason);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("папка"));
+#ifdef Q_OS_UNIX
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("тръба")).constData(), 0600), 0);
+#endif
+        const QString path = dir.filePath(name);
+        const LoadedText loaded = loadTextFile(path);
+        QVERIFY(loaded.error);
+        QCOMPARE(loaded.error->reason, reason);
+        const QString message = loaded.error->message();
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("не може да бъде прочетен")), qPrintable(message));
+        const LoadedBook book = loadBookText(path);
+        QVERIFY(book.error);
+        QCOMPARE(book.error->reason, reason);
+    }
+
+    void fileWithoutPermission()
+    {
+#ifdef Q_OS_UNIX
+        if (::geteuid() == 0)
+            QSKIP("root may read any file");
+#endif
+        QTemporaryDir dir;
+        const QString path = dir.filePath("заключен.txt");
+        QVERIFY(writeFile(path, "text"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+        const LoadedText loaded = loadTextFile(path);
+        QVERIFY(loaded.error);
+        QCOMPARE(loaded.error->reason, TextFileError::Reason::NoPermission);
+        QVERIFY(loaded.error->message().contains(QStringLiteral("нямате право")));
+    }
+
+    void largeFileOutlivesItsLoadAndItsFile()
+    {
+        // Large files are memory-mapped: the book must keep the map, also once the file is gone.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("голяма.txt");
+        QString text;
+        for (int line = 0; text.size() < textfile::MapFromBytes + 100; ++line)
+            text += QStringLiteral("Ред %1 от дългата книга – „край“\r\n").arg(line);
+        QVERIFY(writeFile(path, toCp1251(text)));
+        BookText copy;
+        {
+            const LoadedBook loaded = loadBookText(path);
+            QVERIFY(!loaded.error);
+            copy = loaded.text;
+        }
+        QVERIFY(QFile::remove(path));
+        const QString expected = withParagraphBreaks(text);
+        QCOMPARE(copy.encoding(), TextEncoding::Windows1251);
+        QCOMPARE(copy.length(), expected.size());
+        QCOMPARE(copy.mid(expected.size() - 40), expected.right(40));
+        QCOMPARE(copy.toString(), expected);
+    }
+
+    void savedRtfLoadsBack()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Под игото.txt");
+        QVERIFY(writeFile(path, "an older work that the save replaces"));
+        const QString text = QStringLiteral("Глава първа\n\tГост\n{\\}😀\n");
+        QVERIFY(!saveRtfFile(path, text));
+        const LoadedText loaded = loadTextFile(path);
+        QVERIFY(!loaded.error);
+        QCOMPARE(loaded.encoding, TextEncoding::Rtf);
+        QCOMPARE(loaded.text, text);
+    }
+
+    void failedSaveSaysWhy()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("файл"), "x"));
+        const QString path = dir.filePath("файл/под файл.txt"); // a folder that is a file
+        const auto error = saveRtfFile(path, QStringLiteral("текст"));
+        QVERIFY(error);
+        QCOMPARE(error->reason, TextFileError::Reason::WriteFailed);
+        QVERIFY2(error->message().contains(QStringLiteral("не може да бъде записан")),
+            qPrintable(error->message()));
+        QVERIFY(error->message().contains(QDir::toNativeSeparators(path)));
+    }
+
+    void bookWindows_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<QString>("text");
+
+        QRandomGenerator random(4096);
+        const QString crlf = sampleText(random, 30000, { "\r\n" }, false);
+        QTest::newRow("Windows-1251, CR LF")
+            << toCp1251(crlf) << TextEncoding::Windows1251 << withParagraphBreaks(crlf);
+        const QString mixed = sampleText(random, 30000, { "\r\n", "\r", "\n", "\n\r", "\r\n\r\n" }, false);
+        QTest::newRow("Windows-1251, mixed line ends")
+            << toCp1251(mixed) << TextEncoding::Windows1251 << withParagraphBreaks(mixed);
+        const QString oneLine = sampleText(random, 30000, {}, false);
+        QTest::newRow("Windows-1251, one line") << toCp1251(oneLine) << TextEncoding::Windows1251 << oneLine;
+        const QByteArray cp1251Edges = aroundCheckpoints(false);
+        QTest::newRow("Windows-1251, line ends at checkpoints")
+            << cp1251Edges << TextEncoding::Windows1251 << withParagraphBreaks(cp1251::decode(cp1251Edges));
+
+        const QString utf8 = sampleText(random, 30000, { "\r\n", "\n" }, true);
+        QTest::newRow("UTF-8, emoji and CR LF")
+            << utf8.toUtf8() << TextEncoding::Utf8 << withParagraphBreaks(utf8);
+        const QString bom = sampleText(random, 30000, { "\r" }, true);
+        QTest::newRow("UTF-8 with mark, lone CR")
+            << "\xEF\xBB\xBF" + bom.toUtf8() << TextEncoding::Utf8 << withParagraphBreaks(bom);
+        const QByteArray utf8Edges = aroundCheckpoints(true);
+        QTest::newRow("UTF-8, characters split at checkpoints")
+            << utf8Edges << TextEncoding::Utf8 << withParagraphBreaks(QString::fromUtf8(utf8Edges));
+        QByteArray broken = sampleText(random, 30000, { "\r\n" }, true).toUtf8();
+        for (int i = 0; i < 200; ++i)
+            broken[random.bounded(broken.size())] = char(random.bounded(0x80, 0x100));
+        QTest::newRow("UTF-8 with mark, invalid bytes") << "\xEF\xBB\xBF" + broken << TextEncoding::Utf8
+                                                        << withParagraphBreaks(QString::fromUtf8(broken));
+
+        const QString rtf = withParagraphBreaks(sampleText(random, 20000, { "\n" }, true));
+        QTest::newRow("RTF") << plainTextToRtf(rtf) << TextEncoding::Rtf << rtf;
+    }
+
+    void bookWindows()
+    {
+        // Windows anywhere, of any length, agree with the whole text; so pages cut from them
+        // join up to the whole text, and no boundary splits a line end or loses half a pair.
+        QFETCH(QByteArray, bytes);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(QString, text);
+        const BookText book = BookText::fromBytes(bytes);
+        QCOMPARE(book.encoding(), encoding);
+        QCOMPARE(book.length(), text.size());
+        QCOMPARE(book.toString(), text);
+
+        for (qsizetype from = 0; from <= text.size(); ++from) {
+            if (book.mid(from, 3) != text.mid(from, 3))
+                QFAIL(qPrintable(QStringLiteral("window of 3 at %1").arg(from)));
+        }
+
+        QRandomGenerator random(7);
+        QString pages;
+        QString page = QStringLiteral("a longer buffer that every window replaces");
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype n = random.bounded(1, 9000);
+            book.midInto(page, from, n);
+            QCOMPARE(page, text.mid(from, n));
+            pages += page;
+            from += n;
+        }
+        QCOMPARE(pages, text);
+
+        QCOMPARE(book.mid(-5, 2), text.left(2));
+        QCOMPARE(book.mid(text.size() - 1, 100), text.right(1));
+        QCOMPARE(book.mid(text.size() + 10, 5), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_text_file.moc"

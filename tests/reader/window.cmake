@@ -1,0 +1,1 @@
+velarion_test(tst_form1_reader_window velarion_test_support)
