@@ -1,8 +1,11 @@
 #include "app/windows.h"
 
+#include "app/form2_taskbar_window.h"
+#include "app/frmsplash_splash_window.h"
 #include "app/platform.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "reader/form1_reader_window.h"
+#include "settings/formn_settings_window.h"
 
 #include <QCloseEvent>
 
@@ -18,6 +21,9 @@ Platform &Windows::platform() const
     return *m_platform;
 }
 
+frmSplash &Windows::splash() { return load<frmSplash>(WindowName::Splash); }
+FormN &Windows::formN() { return load<FormN>(WindowName::Settings); }
+Form2 &Windows::form2() { return load<Form2>(WindowName::Taskbar); }
 Form1 &Windows::form1() { return load<Form1>(WindowName::Reader); }
 FormB &Windows::formB() { return load<FormB>(WindowName::Catalogue); }
 

@@ -7,7 +7,10 @@
 #include "app/form_window.h"
 
 class Form1;
+class Form2;
 class FormB;
+class FormN;
+class frmSplash;
 class Platform;
 
 enum class WindowName { Splash, Reader, Catalogue, Settings, Taskbar };
@@ -25,8 +28,11 @@ public:
     Platform &platform() const;
 
     // Each window, loaded on first use.
+    frmSplash &splash();
     Form1 &form1();
     FormB &formB();
+    FormN &formN();
+    Form2 &form2();
 
     // Whether the reader's two pages show a text that could be added as a work.
     bool readerShowsText() const;

@@ -1,7 +1,9 @@
 #include "reader/form1_reader_window.h"
 
+#include "app/form2_taskbar_window.h"
 #include "app/picture_box.h"
 #include "app/platform.h"
+#include "app/restart_mark.h"
 #include "app/windows.h"
 #include "assets/asset_paths.h"
 #include "catalogue/formb_catalogue_window.h"
@@ -9,6 +11,7 @@
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
 #include "reader/text_source.h"
+#include "settings/formn_settings_window.h"
 
 #include <QDir>
 #include <QLabel>
@@ -141,7 +144,9 @@ void Form1::connectHandlers()
     connect(l2, &DisplayPane::clicked, this, &Form1::turnBack);
     connect(B1, &PictureBox::clicked, this, &Form1::B1_Click);
     connect(B2, &PictureBox::clicked, this, &Form1::B2_Click);
+    connect(B4, &PictureBox::clicked, this, &Form1::B4_Click);
     connect(B6, &PictureBox::clicked, this, &Form1::B6_Click);
+    connect(B7, &PictureBox::clicked, this, &Form1::B7_Click);
 }
 
 void Form1::Form_Load()
@@ -152,6 +157,10 @@ void Form1::Form_Load()
     FormB &catalogue = Windows::the().formB();
     catalogue.show();
     if (Windows::the().isLoaded(WindowName::Catalogue) && catalogue.TxtName->text().isEmpty()) {
+        const Platform &platform = Windows::the().platform();
+        // A start that follows a restart goes on as a normal start: one restart in a row at most.
+        if (restartmark::takeRecent(platform.programFolder(), platform.now()))
+            return;
         Windows::the().unload(WindowName::Catalogue);
         TimerRevo->start();
     }
@@ -395,14 +404,41 @@ void Form1::showOpenFailure(const QString &message)
     l1->setPageText(QString());
 }
 
-void Form1::B6_Click() { Windows::the().unload(this); }
+void Form1::B4_Click()
+{
+    FormN &settings = Windows::the().formN();
+    settings.show();
+    settings.raise();
+    settings.activateWindow();
+}
+
+void Form1::B6_Click()
+{
+    Windows::the().unload(this);
+    Windows::the().unload(WindowName::Taskbar);
+}
+
+void Form1::B7_Click()
+{
+    Windows::the().form2().show();
+    hide();
+}
 
 void Form1::TimerRevo_Timer()
 {
     TimerRevo->stop();
-    const QString relauncher = QDir(Windows::the().platform().programFolder()).filePath(QStringLiteral("REVO"));
+    Platform &platform = Windows::the().platform();
     Windows::the().unload(this);
-    Windows::the().platform().startProgram(relauncher);
+    const QString relauncher = QDir(platform.programFolder()).filePath(QStringLiteral("REVO"));
+    restartmark::record(platform.programFolder(), platform.now());
+    if (!platform.startProgram(relauncher)) {
+        // Every window is gone already; say why the program will not come back.
+        platform.messageBox(nullptr, QStringLiteral("Веларион"),
+            QStringLiteral("Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.")
+                .arg(relauncher),
+            MessageIcon::Critical, MessageButtons::Ok);
+        restartmark::takeRecent(platform.programFolder(), platform.now());
+    }
 }
 
 void Form1::Form_Unload()

@@ -36,7 +36,9 @@ public:
 
     void B1_Click(); // Show the catalogue.
     void B2_Click(); // Open a plain-text file.
+    void B4_Click(); // Show the settings window.
     void B6_Click(); // Close the program.
+    void B7_Click(); // Hide the reader; the taskbar window stands in for it.
 
     void Timer_Timer();     // Layout stage 2: the frame pieces, then show the book.
     void TimerN_Timer();    // Takes the left page of a spread.

@@ -1,0 +1,39 @@
+#include "app/restart_mark.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace restartmark {
+
+QString markPath(const QString &programFolder)
+{
+    const QByteArray folder = QDir(programFolder).canonicalPath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("velarion-restart-%1").arg(QString::fromLatin1(hash)));
+}
+
+bool record(const QString &programFolder, const QDateTime &now)
+{
+    QSaveFile file(markPath(programFolder));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QByteArray::number(now.toMSecsSinceEpoch()));
+    return file.commit();
+}
+
+bool takeRecent(const QString &programFolder, const QDateTime &now)
+{
+    QFile file(markPath(programFolder));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const qint64 at = file.readAll().trimmed().toLongLong(&ok);
+    file.close();
+    file.remove();
+    const qint64 age = now.toMSecsSinceEpoch() - at;
+    return ok && age >= 0 && age < qint64(WindowSeconds) * 1000;
+}
+
+} // namespace restartmark
