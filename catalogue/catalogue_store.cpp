@@ -275,3 +275,12 @@ bool CatalogueStore::Delete()
     m_onDeleted = true;
     return true;
 }
+
+int CatalogueStore::indexOfId(qint64 id) const
+{
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].id == id)
+            return i;
+    }
+    return -1;
+}

@@ -80,6 +80,9 @@ public:
     // Read-only view of all rows, for list building that must not move the cursor.
     int rowCount() const { return m_rows.size(); }
     const CatalogueEntry &row(int index) const { return m_rows[index].entry; }
+    // A row's key, unchanged by additions and deletions of other rows; -1 for no row.
+    qint64 rowId(int index) const { return index >= 0 && index < m_rows.size() ? m_rows[index].id : -1; }
+    int indexOfId(qint64 id) const;
 
     // Rows written to the file since open (inserts, changes and deletes).
     qint64 writeCount() const { return m_writeCount; }

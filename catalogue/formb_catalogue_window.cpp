@@ -5,6 +5,10 @@
 #include "assets/asset_paths.h"
 #include "catalogue/author_table.h"
 #include "catalogue/work_path.h"
+#include "reader/text_file.h"
+#include "reader/display_pane.h"
+#include "reader/form1_reader_window.h"
+#include "reader/rich_text_view.h"
 #include "reader/twips.h"
 
 #include <QComboBox>
@@ -433,7 +437,51 @@ void FormB::Combo1_Change()
 
 void FormB::TxtName_Change() { skriKartini(); }
 
-void FormB::Combo1_Click() { Tarsene(); }
+void FormB::Combo1_Click()
+{
+    if (!m_store)
+        return;
+    Tarsene();
+    Form1 &reader = Windows::the().form1();
+    const auto path = workPath(Windows::the().platform().programFolder(), TxtName->text());
+    Label4->clear();
+    reader.setCatalogueWork(-1);
+    reader.beginLoad(QStringLiteral("    Файлът е голям и ще е необходимо малко време!"));
+    // A title that is no safe file name is never opened: it reads as a missing file.
+    const auto error = path ? reader.R0->loadFromFile(*path) : std::optional<TextFileError>(TextFileError {});
+    if (error) {
+        reader.l2->setPageText(QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
+        return;
+    }
+    WorkPath = *path;
+    reader.setCatalogueWork(m_store->rowId(m_store->position()));
+    reader.text1->setText(TxtAvtor->text());
+    Label4->setText(QStringLiteral("Nov"));
+    // The working view starts again at the text's beginning, in the type just applied.
+    reader.R1->shareContent(*reader.R0);
+    reader.TakeNextSpread();
+    focusNextChild();
+}
+
+void FormB::storeReadingState(qint64 rowId, const QString &record)
+{
+    if (!m_store)
+        return;
+    const int row = m_store->indexOfId(rowId);
+    if (row < 0)
+        return;
+    const int current = m_store->position();
+    if (row == current) {
+        TxtAvtor->setText(record);
+        return;
+    }
+    m_store->moveTo(row);
+    m_store->Edit();
+    m_store->setField(CatalogueField::Avtor, record);
+    if (!m_store->Update())
+        reportWriteFailure();
+    m_store->moveTo(current);
+}
 
 void FormB::Combo2_Click()
 {

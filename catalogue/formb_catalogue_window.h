@@ -52,6 +52,10 @@ public:
     void Command4_Click(); // Leave add mode without adding.
     void Iztrii_Click();   // "Delete" the current work.
 
+    // Puts a reading state into the row with this key: through the boxes when that row is the
+    // current one (the next Napred stores it), straight into the row otherwise.
+    void storeReadingState(qint64 rowId, const QString &record);
+
     // Browse mode buttons: delete always, add only when the reader shows a text.
     void showBrowseButtons(bool textToAdd);
 

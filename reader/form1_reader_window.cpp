@@ -8,11 +8,13 @@
 #include "assets/asset_paths.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "reader/display_pane.h"
+#include "reader/reading_state.h"
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
 #include "reader/text_source.h"
 #include "settings/formn_settings_window.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +46,7 @@ QLabel *reloadMarkOf(FormWindow *window) { return window ? window->findChild<QLa
 
 Form1::Form1(QWidget *parent)
     : FormWindow(parent)
+    , m_deskColour(Desk)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Веларион"));
@@ -140,6 +143,7 @@ void Form1::connectHandlers()
     connect(TimerN, &QTimer::timeout, this, &Form1::TimerN_Timer);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(TimerSTR, &QTimer::timeout, this, &Form1::TimerSTR_Timer);
+    connect(text1, &RichTextView::changed, this, &Form1::ApplyReadingState);
     connect(l1, &DisplayPane::clicked, this, &Form1::naprede);
     connect(l2, &DisplayPane::clicked, this, &Form1::turnBack);
     connect(B1, &PictureBox::clicked, this, &Form1::B1_Click);
@@ -195,7 +199,7 @@ void Form1::placeFrame()
 void Form1::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Desk);
+    painter.fillRect(rect(), m_deskColour);
     painter.setPen(QPen(Page, 1));
     for (const TwipLine &line : m_layout.lines)
         painter.drawLine(toPixels(line));
@@ -369,25 +373,69 @@ void Form1::startFastForward(int page)
         TimerSTR->start();
 }
 
+void Form1::ApplyReadingState()
+{
+    const auto state = parseReadingState(text1->text());
+    if (!state) {
+        // A record that cannot be read is applied not at all: the work opens at spread 1-2.
+        str->clear();
+        return;
+    }
+    str->setText(QString::number(state->page));
+    fo1->setText(state->fontName);
+    siz1->setText(formatFontSize(state->fontSize, QLocale()));
+    Col1->setText(QString::number(state->paneColour));
+    text2->setText(QString::number(state->windowColour));
+    setReadingFont(state->fontName, state->fontSize);
+    const QColor pane = colourFromRecord(state->paneColour);
+    l1->setPaneColour(pane);
+    l2->setPaneColour(pane);
+    R1->setBackColour(pane);
+    R0->setBackColour(pane);
+    m_deskColour = colourFromRecord(state->windowColour);
+    update();
+    startFastForward(state->page);
+}
+
+QString Form1::composeReadingState() const
+{
+    ReadingState state;
+    state.page = S2->text().toInt();
+    state.fontName = l1->format().fontFamily;
+    state.fontSize = l1->format().fontPointSize;
+    state.paneColour = colourToRecord(l1->paneColour());
+    state.windowColour = colourToRecord(m_deskColour);
+    return ::composeReadingState(state, QLocale());
+}
+
 void Form1::B1_Click() { PokazvaiIzbor(); }
+
+void Form1::beginLoad(const QString &waitingText)
+{
+    // A new load ends whatever turning was under way, the fast-forward too.
+    for (QTimer *timer : { TimerN, Timer1, TimerSTR })
+        timer->stop();
+    R0->clear();
+    R1->clear();
+    l2->setPageText(waitingText);
+    l1->setPageText(QString());
+    // The load may take a while: the waiting text is painted before it starts.
+    l2->repaint();
+    l1->repaint();
+}
 
 void Form1::B2_Click()
 {
     if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
         catalogue->hide();
-    stopFastForward();
-    TimerN->stop();
-    Timer1->stop();
     resetPages();
     const QString path = Windows::the().platform().openFileName(
         this, QStringLiteral("Open"), QStringLiteral("Tеxt Files (*.txt)"));
     if (path.isEmpty())
         return;
-    R0->clear();
-    R1->clear();
-    l2->setPageText(WaitingMessage);
-    l1->setPageText(QString());
-    l2->repaint();
+    // What is on show from here on is no catalogue work: closing must not write into one.
+    setCatalogueWork(-1);
+    beginLoad(WaitingMessage);
     if (const auto error = R0->loadFromFile(path)) {
         showOpenFailure(error->message());
         return;
@@ -441,10 +489,34 @@ void Form1::TimerRevo_Timer()
     }
 }
 
+void Form1::closeSequence()
+{
+    FormWindow *window = Windows::the().window(WindowName::Catalogue);
+    if (!window)
+        return;
+    auto *catalogue = static_cast<FormB *>(window);
+    catalogue->move(-catalogue->width(), catalogue->y());
+    const QString chosen = catalogue->Combo1->currentText();
+    const bool ask = l1->pageText().size() + l2->pageText().size() > 10
+        && chosen != QStringLiteral("Веларион") && chosen.size() > 1 && m_catalogueWork >= 0;
+    if (ask) {
+        const MessageAnswer answer = Windows::the().platform().messageBox(nullptr,
+            QStringLiteral("Настройка за следващо отваряне на произведението"),
+            QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?"),
+            MessageIcon::Question, MessageButtons::YesNo);
+        if (answer == MessageAnswer::No)
+            S2->setText(QStringLiteral("2"));
+        // The record goes into the row of the work on show, wherever the catalogue stands now.
+        catalogue->storeReadingState(m_catalogueWork, composeReadingState());
+    }
+    catalogue->Napred();
+}
+
 void Form1::Form_Unload()
 {
     for (QTimer *timer : { Timer, TimerRevo, TimerN, Timer1, TimerSTR })
         timer->stop();
+    closeSequence();
     for (WindowName name : { WindowName::Catalogue, WindowName::Settings, WindowName::Splash, WindowName::Taskbar })
         Windows::the().unload(name);
 }

@@ -34,6 +34,15 @@ public:
     // Remembers the page to come back to; above page 2 the fast-forward runs to its spread.
     void startFastForward(int page);
 
+    void ApplyReadingState(); // Applies the record in text1: type, colours, the page to come back to.
+    QString composeReadingState() const; // The record of what is on show now.
+    // A new text is about to be loaded: stops the turning and shows the waiting text.
+    void beginLoad(const QString &waitingText);
+    // The catalogue work now on show, by its row key; -1 for a text opened from a file.
+    void setCatalogueWork(qint64 rowId) { m_catalogueWork = rowId; }
+    qint64 catalogueWork() const { return m_catalogueWork; }
+    QColor deskColour() const { return m_deskColour; }
+
     void B1_Click(); // Show the catalogue.
     void B2_Click(); // Open a plain-text file.
     void B4_Click(); // Show the settings window.
@@ -111,4 +120,7 @@ private:
     PageStore m_pages;
     PageMeasurer m_measurer;
     bool m_textLoaded = false; // page numbers show only once a text has been loaded
+    qint64 m_catalogueWork = -1;
+    QColor m_deskColour;
+    void closeSequence();
 };

@@ -1,0 +1,254 @@
+#include "app/windows.h"
+#include "catalogue/formb_catalogue_window.h"
+#include "catalogue_fixture.h"
+#include "reader/display_pane.h"
+#include "reader/form1_reader_window.h"
+#include "reader/rich_text_view.h"
+#include "reader/text_file.h"
+#include "scripted_platform.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const QString Title = QStringLiteral("Хитър Петър");
+const QString Author = QStringLiteral("Български народни приказки");
+const QString Question = QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?");
+
+QString longTale()
+{
+    QStringList lines;
+    for (int i = 1; i <= 900; ++i)
+        lines << QStringLiteral("%1. Хитър Петър тръгнал по пътя към града и срещнал един скъперник, "
+                                "който носел торба жълтици и не давал никому нищо.")
+                     .arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Windows-1251 bytes of a text, with CR LF line ends.
+QByteArray cp1251(const QString &text)
+{
+    QByteArray bytes;
+    QString crlf = text;
+    crlf.replace("\n", "\r\n");
+    for (const QChar c : std::as_const(crlf)) {
+        const ushort u = c.unicode();
+        if (u < 0x80)
+            bytes.append(char(u));
+        else if (u >= 0x0410 && u <= 0x044F)
+            bytes.append(char(0xC0 + (u - 0x0410)));
+        else
+            bytes.append('?');
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The main road: pick a work, read on, close, and come back to the same page in the same type.
+class TestReadingRoad : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPlatform m_platform;
+
+    QString catalogue() const { return m_dir->filePath("BAZA.mdb"); }
+
+    void writeWork(const QString &title, const QByteArray &bytes)
+    {
+        QFile file(m_dir->filePath(title + ".txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    Form1 &start()
+    {
+        Form1 &reader = Windows::the().form1();
+        if (!QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000))
+            qFatal("the reader did not finish its layout");
+        return reader;
+    }
+
+    // Picks a work in the works list as a user does.
+    static void pick(FormB &form, const QString &entry)
+    {
+        const int index = form.Combo1->findText(entry);
+        QVERIFY2(index >= 0, qPrintable(entry));
+        form.Combo1->setCurrentIndex(index);
+        emit form.Combo1->activated(index);
+    }
+
+    static void turnTo(Form1 &reader, int rightPage)
+    {
+        while (reader.S2->text().toInt() < rightPage) {
+            reader.naprede();
+            QVERIFY(QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000));
+        }
+    }
+
+    static void closeReader() { Windows::the().unload(WindowName::Reader); }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_platform = ScriptedPlatform();
+        m_platform.folder = m_dir->path();
+        Windows::the().setPlatform(&m_platform);
+    }
+
+    void cleanup()
+    {
+        Windows::the().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void comesBackToTheSamePageInTheSameType()
+    {
+        writeWork(Title, longTale().toUtf8());
+        QVERIFY(writeCatalogue(catalogue(),
+            { { "Друго", "Автор", "" }, { Title, Author, "24/Times New Roman/14.25/12640511/8438015" } }));
+        Form1 &reader = start();
+        FormB &form = Windows::the().formB();
+        pick(form, Title + " / " + Author);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Times New Roman"));
+        QCOMPARE(reader.l1->format().fontPointSize, 14.25);
+        QCOMPARE(reader.l2->paneColour(), QColor(255, 224, 192));
+        QCOMPARE(reader.deskColour(), QColor(255, 192, 128));
+        QVERIFY(!form.isVisible());
+        QVERIFY(reader.TimerSTR->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("24"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 3000);
+        QCOMPARE(reader.S2->text(), QStringLiteral("24"));
+        turnTo(reader, 32);
+
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        closeReader();
+        QCOMPARE(m_platform.messages.size(), 1);
+        QCOMPARE(m_platform.messages.first().text, Question);
+        QCOMPARE(m_platform.messages.first().title, QStringLiteral("Настройка за следващо отваряне на произведението"));
+        const QString record = readCatalogue(catalogue()).at(1).Avtor;
+        QVERIFY2(record.startsWith("32/Times New Roman/14"), qPrintable(record));
+        QVERIFY(record.endsWith("/12640511/8438015"));
+        QCOMPARE(readCatalogue(catalogue()).at(0).Avtor, QString()); // no other row touched
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The next start comes back to 31-32.
+        Form1 &again = start();
+        pick(Windows::the().formB(), Title + " / " + Author);
+        QTRY_COMPARE_WITH_TIMEOUT(again.S2->text(), QStringLiteral("32"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!again.isTurning(), 3000);
+        QCOMPARE(again.S2->text(), QStringLiteral("32"));
+    }
+
+    void noKeepsTypeButForgetsThePage()
+    {
+        writeWork(Title, longTale().toUtf8());
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "2/Courier New/10/65535/16777215" } }));
+        Form1 &reader = start();
+        pick(Windows::the().formB(), Title + " / " + Author);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QVERIFY(!reader.TimerSTR->isActive());
+        turnTo(reader, 6);
+        m_platform.answers.enqueue(MessageAnswer::No);
+        closeReader();
+        const auto state = readCatalogue(catalogue()).at(0).Avtor;
+        QCOMPARE(state, QStringLiteral("2/Courier New/10/65535/16777215"));
+    }
+
+    void noQuestionWithoutACatalogueWorkOnShow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("nothing opened") << "nothing";
+        QTest::newRow("works list reads Веларион") << "reset";
+        QTest::newRow("text opened from a file after the work") << "b2";
+        QTest::newRow("almost empty work") << "short";
+    }
+
+    void noQuestionWithoutACatalogueWorkOnShow()
+    {
+        QFETCH(QString, how);
+        writeWork(Title, how == "short" ? QByteArray("Кратко.") : longTale().toUtf8());
+        const QString other = m_dir->filePath("other.txt");
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(longTale().left(5000).toUtf8());
+        file.close();
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "6/Arial/14/1/2" }, {} }));
+        Form1 &reader = start();
+        FormB &form = Windows::the().formB();
+        if (how != "nothing") {
+            pick(form, Title + " / " + Author);
+            QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 8000);
+        }
+        if (how == "reset")
+            form.Combo1->setEditText("Веларион");
+        if (how == "b2") {
+            m_platform.fileNames.enqueue(other);
+            reader.B2_Click();
+            QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        }
+        closeReader();
+        QVERIFY(m_platform.messages.isEmpty());
+        QCOMPARE(readCatalogue(catalogue()).at(0), (CatalogueEntry { Title, Author, "6/Arial/14/1/2" }));
+    }
+
+    void worksOpenFromEveryKindOfFile_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("leftPage");
+        QTest::newRow("windows-1251 with CR LF") << Title << cp1251("Имало едно време\nедин хитър човек.")
+                                                 << "Имало едно време\nедин хитър човек.";
+        QTest::newRow("missing file") << Title << QByteArray() << "Съжалявам, но не открих търсения от вас файл!";
+        QTest::newRow("title that climbs out of the folder")
+            << "../" + Title << QByteArray("x") << "Съжалявам, но не открих търсения от вас файл!";
+    }
+
+    void worksOpenFromEveryKindOfFile()
+    {
+        QFETCH(QString, title);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, leftPage);
+        if (!bytes.isEmpty()) {
+            QDir(m_dir->path()).mkpath("sub");
+            QFile file(QDir(m_dir->path()).filePath(title.startsWith("..") ? "sub/../" + Title + ".txt" : title + ".txt"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
+        QVERIFY(writeCatalogue(catalogue(), { { title, Author, "" } }));
+        Form1 &reader = start();
+        FormB &form = Windows::the().formB();
+        pick(form, title + " / " + Author);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        QCOMPARE(reader.l2->pageText(), leftPage);
+        QCOMPARE(form.TxtName->text(), title);
+        if (leftPage.startsWith(QStringLiteral("Съжалявам"))) {
+            QVERIFY(reader.l1->pageText().isEmpty());
+            QVERIFY(form.Label4->text().isEmpty());
+            QVERIFY(reader.S2->text().isEmpty());
+        }
+    }
+
+    void rtfWorkSavedByTheMasterCopyOpensAsText()
+    {
+        const QString text = QStringLiteral("Първи ред.\nВтори ред с „кавички“ и € знак.");
+        RichTextView view;
+        view.setText(text);
+        QVERIFY(!view.saveToFile(m_dir->filePath(Title + ".txt")));
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "" } }));
+        Form1 &reader = start();
+        pick(Windows::the().formB(), Title + " / " + Author);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        QCOMPARE(reader.l2->pageText(), text);
+    }
+};
+
+QTEST_MAIN(TestReadingRoad)
+#include "tst_reading_road.moc"
