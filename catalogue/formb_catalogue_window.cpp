@@ -223,6 +223,7 @@ void FormB::connectHandlers()
     connect(B_Napred, &QToolButton::clicked, this, &FormB::B_Napred_Click);
     connect(Command3, &QToolButton::clicked, this, &FormB::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &FormB::Command4_Click);
+    connect(Dobavi, &QToolButton::clicked, this, &FormB::Dobavi_Click);
     connect(Iztrii, &QToolButton::clicked, this, &FormB::Iztrii_Click);
     connect(Combo3, &QPushButton::clicked, this, &FormB::Combo3_Click);
     connect(Combo1, &QComboBox::activated, this, &FormB::Combo1_Click);
@@ -596,6 +597,66 @@ void FormB::Command4_Click()
     // What was typed and cancelled must never be stored by a later save.
     Pokazi();
     resetListTexts();
+}
+
+void FormB::warn(const QString &text)
+{
+    Windows::the().platform().messageBox(this, QStringLiteral("Веларион"), text, MessageIcon::Warning, MessageButtons::Ok);
+}
+
+bool FormB::anotherRowHasTitle(const QString &title) const
+{
+    const int current = m_store->position();
+    for (int i = 0; i < m_store->rowCount(); ++i) {
+        if (i != current && m_store->row(i).Name == title)
+            return true;
+    }
+    return false;
+}
+
+void FormB::Dobavi_Click()
+{
+    if (!m_store)
+        return;
+    skriKartini();
+    const QString title = TxtName->text();
+    if (title.isEmpty())
+        return;
+    // Every refusal leaves the window in add mode with nothing written.
+    const auto path = workPath(Windows::the().platform().programFolder(), title);
+    if (!path) {
+        warn(QStringLiteral("Заглавието „%1“ не може да бъде име на файл: то не бива да съдържа / или \\, "
+                            "управляващи знаци или повече от 200 знака и не бива да е „.“, „..“ или име на устройство.")
+                 .arg(title));
+        return;
+    }
+    if (TxtNumber->text().isEmpty()) {
+        warn(QStringLiteral("Моля, въведете автор на произведението."));
+        return;
+    }
+    if (anotherRowHasTitle(title)) {
+        const MessageAnswer answer = Windows::the().platform().messageBox(this, QStringLiteral("Веларион"),
+            QStringLiteral("Във ВЕЛАРИОНА вече има произведение със заглавие „%1“. Файлът му ще бъде заменен "
+                           "с текста от книгата. Ако сте сигурни натиснете ОК!")
+                .arg(title),
+            MessageIcon::Question, MessageButtons::OkCancel);
+        if (answer != MessageAnswer::Ok)
+            return;
+    }
+    Form1 &reader = Windows::the().form1();
+    if (const auto error = reader.R0->saveToFile(*path)) {
+        warn(error->message());
+        return;
+    }
+    WorkPath = *path;
+    setMode(Mode::Browse);
+    emptyCombo(Combo1);
+    emptyCombo(Combo2);
+    List1->clear();
+    resetListTexts();
+    TxtAvtor->setText(reader.composeReadingState());
+    Napred();
+    Spisak();
 }
 
 void FormB::Iztrii_Click()

@@ -50,6 +50,7 @@ public:
     void TxtName_Change();
     void Command3_Click(); // Enter add mode.
     void Command4_Click(); // Leave add mode without adding.
+    void Dobavi_Click();   // "Add": store the reader's text as a new work.
     void Iztrii_Click();   // "Delete" the current work.
 
     // Puts a reading state into the row with this key: through the boxes when that row is the
@@ -102,6 +103,8 @@ private:
     void setWorksText(const QString &text);
     void returnTo(int row);
     void reportWriteFailure();
+    void warn(const QString &text);
+    bool anotherRowHasTitle(const QString &title) const;
 
     std::unique_ptr<CatalogueStore> m_store;
     QVector<int> m_authorStarts; // First row (from 1) of each author run in Combo2, from entry 1 on.

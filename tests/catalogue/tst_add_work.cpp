@@ -1,0 +1,203 @@
+#include "app/windows.h"
+#include "catalogue/formb_catalogue_window.h"
+#include "catalogue_fixture.h"
+#include "reader/display_pane.h"
+#include "reader/form1_reader_window.h"
+#include "reader/rich_text_view.h"
+#include "reader/text_file.h"
+#include "scripted_platform.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using Rows = QList<CatalogueEntry>;
+
+namespace {
+
+const QString Tale = QStringLiteral("Нова приказка.\nИмало едно време цар, който имал три дъщери.");
+const QString Folk = QStringLiteral("Български народни приказки");
+
+QStringList entries(const QComboBox *combo)
+{
+    QStringList list;
+    for (int i = 0; i < combo->count(); ++i)
+        list << combo->itemText(i);
+    return list;
+}
+
+} // namespace
+
+// Adding the reader's text to the catalogue as a new work, and correcting works in add mode.
+class TestAddWork : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPlatform m_platform;
+
+    QString catalogue() const { return m_dir->filePath("BAZA.mdb"); }
+
+    // The reader with a text opened from a file, and the catalogue in add mode.
+    FormB &addModeWithText(const Rows &rows)
+    {
+        if (!writeCatalogue(catalogue(), rows))
+            qFatal("cannot write the catalogue");
+        QFile text(m_dir->filePath("izvor.txt"));
+        text.open(QIODevice::WriteOnly);
+        text.write(Tale.toUtf8());
+        text.close();
+        Form1 &reader = Windows::the().form1();
+        QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000);
+        m_platform.fileNames.enqueue(text.fileName());
+        reader.B2_Click();
+        QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000);
+        FormB &form = Windows::the().formB();
+        reader.PokazvaiIzbor();
+        form.Command3_Click();
+        return form;
+    }
+
+    // What a fresh load of the catalogue file shows.
+    QStringList reopenedWorks()
+    {
+        Windows::the().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return entries(Windows::the().formB().Combo1);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_platform = ScriptedPlatform();
+        m_platform.folder = m_dir->path();
+        Windows::the().setPlatform(&m_platform);
+    }
+
+    void cleanup()
+    {
+        Windows::the().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void addModeIsOfferedOnlyWithATextOnShow()
+    {
+        FormB &form = addModeWithText({ { "Стара", "А", "" }, {} });
+        form.Command4_Click();
+        QVERIFY(form.Command3->isVisibleTo(&form));
+        QVERIFY(form.Iztrii->isVisibleTo(&form));
+    }
+
+    void addsOneWorkAtTheEnd()
+    {
+        FormB &form = addModeWithText({ { "Стара", "А", "" }, {} });
+        QCOMPARE(form.store()->position(), 1);
+        QVERIFY(form.TxtName->text().isEmpty() && form.TxtNumber->text().isEmpty());
+        form.TxtName->setText("Царските дъщери");
+        form.TxtNumber->setText(Folk);
+        form.Dobavi_Click();
+
+        QVERIFY(m_platform.messages.isEmpty());
+        const Rows stored = readCatalogue(catalogue());
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored.at(1).Name, QStringLiteral("Царските дъщери"));
+        QCOMPARE(stored.at(1).Number, Folk);
+        QVERIFY2(stored.at(1).Avtor.startsWith("2/Arial/14/"), qPrintable(stored.at(1).Avtor));
+        QVERIFY(stored.at(2).isBlank());
+        // Back in browse mode, on the new blank row, the lists holding the work once.
+        QVERIFY(form.Combo1->isVisibleTo(&form) && !form.TxtName->isVisibleTo(&form));
+        QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
+        QCOMPARE(form.Combo2->currentText(), QStringLiteral("Избор на АВТОР"));
+        QCOMPARE(form.store()->position(), 2);
+        QCOMPARE(entries(form.Combo1).count("Царските дъщери / " + Folk), 1);
+        // The work's file is rich text that reads back as the same text.
+        QFile file(m_dir->filePath("Царските дъщери.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("{\\rtf"));
+        RichTextView view;
+        QVERIFY(!view.loadFromFile(file.fileName()));
+        QCOMPARE(view.text(), Tale);
+        QCOMPARE(reopenedWorks(), (QStringList { "Стара / А", "Царските дъщери / " + Folk }));
+    }
+
+    void refusalsWriteNothing_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("author");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("empty title") << "" << Folk << 0;
+        QTest::newRow("empty author") << "Без автор" << "" << 1;
+        QTest::newRow("title with a separator") << "../Извън" << Folk << 1;
+        QTest::newRow("reserved name") << "CON" << Folk << 1;
+    }
+
+    void refusalsWriteNothing()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, author);
+        QFETCH(int, messages);
+        FormB &form = addModeWithText({ { "Стара", "А", "" }, {} });
+        const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
+        form.TxtName->setText(title);
+        form.TxtNumber->setText(author);
+        form.Dobavi_Click();
+        QCOMPARE(m_platform.messages.size(), messages);
+        QCOMPARE(readCatalogue(catalogue()).size(), 2);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
+        QVERIFY(!QFileInfo::exists(QDir(m_dir->path()).filePath("../Извън.txt")));
+        QVERIFY(form.TxtName->isVisibleTo(&form)); // still in add mode
+    }
+
+    void anotherWorksTitleAsksFirst_data()
+    {
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("cancel") << MessageAnswer::Cancel;
+        QTest::newRow("ok") << MessageAnswer::Ok;
+    }
+
+    void anotherWorksTitleAsksFirst()
+    {
+        QFETCH(MessageAnswer, answer);
+        QFile old(m_dir->filePath("Стара.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("стар текст");
+        old.close();
+        FormB &form = addModeWithText({ { "Стара", "А", "1/Arial/12/0/0" }, {} });
+        m_platform.answers.enqueue(answer);
+        form.TxtName->setText("Стара");
+        form.TxtNumber->setText("Б");
+        form.Dobavi_Click();
+        QCOMPARE(m_platform.messages.size(), 1);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray content = old.readAll();
+        QCOMPARE(content == QByteArray("стар текст"), answer == MessageAnswer::Cancel);
+        QCOMPARE(readCatalogue(catalogue()).size(), answer == MessageAnswer::Cancel ? 2 : 3);
+    }
+
+    void steppingBackCorrectsAWork()
+    {
+        QFile old(m_dir->filePath("Стара.txt"));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("стар текст");
+        old.close();
+        FormB &form = addModeWithText({ { "Стара", "А", "40/Arial/12/0/0" }, {} });
+        form.Nazad_Click();
+        QCOMPARE(form.TxtName->text(), QStringLiteral("Стара"));
+        form.TxtNumber->setText("А поправен");
+        form.Dobavi_Click();
+        QVERIFY(m_platform.messages.isEmpty()); // its own file: no question
+        const Rows stored = readCatalogue(catalogue());
+        QCOMPARE(stored.size(), 2);
+        QCOMPARE(stored.at(0).Number, QStringLiteral("А поправен"));
+        QVERIFY(stored.at(0).Avtor.startsWith("2/Arial/14/"));
+        RichTextView view;
+        QVERIFY(!view.loadFromFile(old.fileName()));
+        QCOMPARE(view.text(), Tale);
+    }
+};
+
+QTEST_MAIN(TestAddWork)
+#include "tst_add_work.moc"
