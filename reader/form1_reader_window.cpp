@@ -364,8 +364,6 @@ void Form1::TimerSTR_Timer()
     TakeNextSpread();
 }
 
-void Form1::stopFastForward() { TimerSTR->stop(); }
-
 void Form1::startFastForward(int page)
 {
     str->setText(QString::number(page));
@@ -410,11 +408,15 @@ QString Form1::composeReadingState() const
 
 void Form1::B1_Click() { PokazvaiIzbor(); }
 
-void Form1::beginLoad(const QString &waitingText)
+void Form1::stopTurning()
 {
-    // A new load ends whatever turning was under way, the fast-forward too.
     for (QTimer *timer : { TimerN, Timer1, TimerSTR })
         timer->stop();
+}
+
+void Form1::beginLoad(const QString &waitingText)
+{
+    stopTurning();
     R0->clear();
     R1->clear();
     l2->setPageText(waitingText);

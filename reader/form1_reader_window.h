@@ -36,6 +36,8 @@ public:
 
     void ApplyReadingState(); // Applies the record in text1: type, colours, the page to come back to.
     QString composeReadingState() const; // The record of what is on show now.
+    // Stops a take and the fast-forward: a new load or a new type starts again from page 1.
+    void stopTurning();
     // A new text is about to be loaded: stops the turning and shows the waiting text.
     void beginLoad(const QString &waitingText);
     // The catalogue work now on show, by its row key; -1 for a text opened from a file.
@@ -112,7 +114,6 @@ private:
     void showSpread(int rightPage);
     QString pageText(int number) const;
     void takePageInto(DisplayPane *pane);
-    void stopFastForward();
     void resetPages();
     bool reloadRequested() const;
 

@@ -1,7 +1,231 @@
 #include "settings/formn_settings_window.h"
 
+#include "app/picture_box.h"
+#include "app/platform.h"
+#include "app/windows.h"
+#include "assets/asset_paths.h"
+#include "reader/display_pane.h"
+#include "reader/form1_reader_window.h"
+#include "reader/rich_text_view.h"
+#include "reader/twips.h"
+#include "settings/type_choices.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+const QString ReloadMark = QStringLiteral("Nov");
+constexpr TwipSize ClientArea { 3630, 2955 };
+const QColor ComboGrey(224, 224, 224);
+
+QFont controlFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+// Shows a text in a box; when it is one of the entries, the entry becomes the current one, so that
+// the arrow keys step on from there.
+void setBoxText(QComboBox *combo, const QString &text)
+{
+    combo->setCurrentIndex(combo->findText(text));
+    combo->setEditText(text);
+}
+
+} // namespace
+
 FormN::FormN(QWidget *parent)
     : FormWindow(parent)
 {
     setObjectName(QStringLiteral("FormN"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    // A fixed border with a close box only; as a window of its own it has a taskbar entry.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QIcon icon;
+    icon.addFile(QString(assets::SettingsIcon32));
+    icon.addFile(QString(assets::SettingsIcon16));
+    setWindowIcon(icon);
+    m_panel.load(QString(assets::SettingsPanel));
+    createControls();
+    placeControls();
+    connectHandlers();
+}
+
+void FormN::createControls()
+{
+    auto combo = [this](const char *name, const QString &text) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QLatin1String(name));
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        // Typed text is never a choice, so nothing may complete it into one either.
+        c->setCompleter(nullptr);
+        c->lineEdit()->installEventFilter(this);
+        c->setFont(controlFont());
+        QPalette palette = c->palette();
+        palette.setColor(QPalette::Base, ComboGrey);
+        palette.setColor(QPalette::Button, ComboGrey);
+        c->setPalette(palette);
+        c->setEditText(text);
+        return c;
+    };
+    Combo1 = combo("Combo1", QStringLiteral("Избор на шрифт"));
+
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setAttribute(Qt::WA_TranslucentBackground);
+
+    Combo2 = combo("Combo2", QStringLiteral("Размер на шрифта"));
+
+    auto picture = [this](const char *name, QLatin1String file, const QString &tip) {
+        auto *box = new PictureBox(QString(file), this);
+        box->setObjectName(QLatin1String(name));
+        box->setToolTip(tip);
+        return box;
+    };
+    Picture2 = picture("Picture2", assets::SettingsColourButton, QStringLiteral("Цвят на страниците"));
+    Picture3 = picture("Picture3", assets::SettingsFontButton, QStringLiteral("Шрифт и размер на буквите"));
+}
+
+void FormN::placeControls()
+{
+    setFixedSize(toPixels(ClientArea));
+    Combo1->setGeometry(toPixels(TwipRect { 840, 240, 2055, 315 }));
+    // Outside the client area: the mark is never seen.
+    Label4->setGeometry(toPixels(TwipRect { 4200, 360, 375, 255 }));
+    Combo2->setGeometry(toPixels(TwipRect { 840, 2160, 2055, 315 }));
+    // The picture buttons take the size of their pictures.
+    Picture2->move(toPixels(TwipPoint { 840, 1320 }));
+    Picture3->move(toPixels(TwipPoint { 1920, 1320 }));
+    setTabOrder(Combo1, Combo2);
+}
+
+void FormN::connectHandlers()
+{
+    connect(Combo1, &QComboBox::activated, this, &FormN::Combo1_Click);
+    connect(Combo2, &QComboBox::activated, this, &FormN::Combo2_Click);
+    connect(Picture2, &PictureBox::clicked, this, &FormN::Picture2_Click);
+    connect(Picture3, &PictureBox::clicked, this, &FormN::Picture3_Click);
+}
+
+void FormN::Form_Load()
+{
+    for (auto [combo, entries] :
+        { std::pair { Combo1, typechoices::typefaces() }, std::pair { Combo2, typechoices::sizes() } }) {
+        // Adding entries must not pick one: the boxes show the reader's type below.
+        const QString text = combo->currentText();
+        const QSignalBlocker blocker(combo);
+        combo->addItems(entries);
+        setBoxText(combo, text);
+    }
+    if (Form1 *r = reader()) {
+        setBoxText(Combo1, r->l1->format().fontFamily);
+        setBoxText(Combo2, typechoices::sizeText(r->l1->format().fontPointSize));
+    }
+    centreOnScreen();
+}
+
+void FormN::centreOnScreen()
+{
+    // The client area is centred: the window system adds its frame only once the window is shown.
+    const QSize screen = Windows::the().platform().screenSize();
+    setGeometry(QRect(QPoint((screen.width() - width()) / 2, (screen.height() - height()) / 2), size()));
+}
+
+void FormN::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawPixmap(0, 0, m_panel);
+}
+
+bool FormN::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter in a box's text field would pick a matching entry; only picking from the list acts.
+    if (event->type() == QEvent::KeyPress
+        && (watched == Combo1->lineEdit() || watched == Combo2->lineEdit())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+Form1 *FormN::reader() { return static_cast<Form1 *>(Windows::the().window(WindowName::Reader)); }
+
+void FormN::Combo1_Click(int index)
+{
+    Form1 *r = reader();
+    if (!r || index < 0 || index >= Combo1->count())
+        return;
+    r->setReadingFont(Combo1->itemText(index), r->l1->format().fontPointSize);
+    requestReload(*r);
+}
+
+void FormN::Combo2_Click(int index)
+{
+    Form1 *r = reader();
+    if (!r || index < 0 || index >= Combo2->count())
+        return;
+    r->setReadingFont(r->l1->format().fontFamily, Combo2->itemText(index).toInt());
+    requestReload(*r);
+}
+
+void FormN::Picture2_Click()
+{
+    Form1 *r = reader();
+    if (!r)
+        return;
+    const std::optional<QColor> chosen = Windows::the().platform().chooseColour(this, r->l1->paneColour());
+    if (!chosen || !chosen->isValid())
+        return;
+    // Opaque, as a reading state keeps it. The working views and the desk keep their colours.
+    const QColor colour = QColor::fromRgb(chosen->rgb());
+    r->l1->setPaneColour(colour);
+    r->l2->setPaneColour(colour);
+    // Once the chooser has closed, the focus moves on to the next control of this window.
+    QMetaObject::invokeMethod(
+        this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+}
+
+void FormN::Picture3_Click()
+{
+    Form1 *r = reader();
+    if (!r)
+        return;
+    QFont initial(r->l1->format().fontFamily);
+    initial.setPointSizeF(r->l1->format().fontPointSize);
+    const std::optional<QFont> chosen = Windows::the().platform().chooseFont(this, initial);
+    if (!chosen)
+        return;
+    // A choice the page cannot be set in ends the action as quietly as a cancel, before anything
+    // is applied. Bold, italic and effects are not taken over.
+    const QString face = chosen->family();
+    const std::optional<int> points = typechoices::wholePoints(chosen->pointSizeF());
+    if (face.isEmpty() || !points)
+        return;
+    r->setReadingFont(face, *points);
+    setBoxText(Combo1, face);
+    setBoxText(Combo2, QString::number(*points));
+    requestReload(*r);
+}
+
+void FormN::requestReload(Form1 &r)
+{
+    // With no text loaded there is nothing to lay out, and empty pages take no numbers.
+    if (r.R0->length() == 0)
+        return;
+    // A spread still being taken, or a fast-forward, would carry pages cut in the old type into
+    // the new layout.
+    r.stopTurning();
+    Label4->setText(ReloadMark);
+    r.R1->shareContent(*r.R0);
+    r.TakeNextSpread();
 }

@@ -5,7 +5,7 @@
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
-#include "scripted_platform.h"
+#include "program_folder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,37 +21,24 @@ namespace {
 const QString Tale = QStringLiteral("Нова приказка.\nИмало едно време цар, който имал три дъщери.");
 const QString Folk = QStringLiteral("Български народни приказки");
 
-QStringList entries(const QComboBox *combo)
-{
-    QStringList list;
-    for (int i = 0; i < combo->count(); ++i)
-        list << combo->itemText(i);
-    return list;
-}
-
 } // namespace
 
 // Adding the reader's text to the catalogue as a new work, and correcting works in add mode.
 class TestAddWork : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPlatform m_platform;
+    ProgramFolder m_folder;
+    ScriptedPlatform &m_platform = m_folder.platform;
 
-    QString catalogue() const { return m_dir->filePath("BAZA.mdb"); }
+    QString catalogue() const { return m_folder.catalogue(); }
 
     // The reader with a text opened from a file, and the catalogue in add mode.
     FormB &addModeWithText(const Rows &rows)
     {
         if (!writeCatalogue(catalogue(), rows))
             qFatal("cannot write the catalogue");
-        QFile text(m_dir->filePath("izvor.txt"));
-        text.open(QIODevice::WriteOnly);
-        text.write(Tale.toUtf8());
-        text.close();
-        Form1 &reader = Windows::the().form1();
-        QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000);
-        m_platform.fileNames.enqueue(text.fileName());
+        Form1 &reader = startReader();
+        m_platform.fileNames.enqueue(m_folder.writeFile("izvor.txt", Tale.toUtf8()));
         reader.B2_Click();
         QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000);
         FormB &form = Windows::the().formB();
@@ -65,23 +52,16 @@ class TestAddWork : public QObject {
     {
         Windows::the().unloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return entries(Windows::the().formB().Combo1);
+        return comboEntries(Windows::the().formB().Combo1);
     }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_platform = ScriptedPlatform();
-        m_platform.folder = m_dir->path();
-        Windows::the().setPlatform(&m_platform);
+        m_folder.reset();
     }
 
-    void cleanup()
-    {
-        Windows::the().unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { ProgramFolder::unloadWindows(); }
 
     void addModeIsOfferedOnlyWithATextOnShow()
     {
@@ -112,9 +92,9 @@ private slots:
         QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
         QCOMPARE(form.Combo2->currentText(), QStringLiteral("Избор на АВТОР"));
         QCOMPARE(form.store()->position(), 2);
-        QCOMPARE(entries(form.Combo1).count("Царските дъщери / " + Folk), 1);
+        QCOMPARE(comboEntries(form.Combo1).count("Царските дъщери / " + Folk), 1);
         // The work's file is rich text that reads back as the same text.
-        QFile file(m_dir->filePath("Царските дъщери.txt"));
+        QFile file(m_folder.filePath("Царските дъщери.txt"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("{\\rtf"));
         RichTextView view;
@@ -140,14 +120,14 @@ private slots:
         QFETCH(QString, author);
         QFETCH(int, messages);
         FormB &form = addModeWithText({ { "Стара", "А", "" }, {} });
-        const QStringList filesBefore = QDir(m_dir->path()).entryList(QDir::Files);
+        const QStringList filesBefore = QDir(m_folder.path()).entryList(QDir::Files);
         form.TxtName->setText(title);
         form.TxtNumber->setText(author);
         form.Dobavi_Click();
         QCOMPARE(m_platform.messages.size(), messages);
         QCOMPARE(readCatalogue(catalogue()).size(), 2);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), filesBefore);
-        QVERIFY(!QFileInfo::exists(QDir(m_dir->path()).filePath("../Извън.txt")));
+        QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files), filesBefore);
+        QVERIFY(!QFileInfo::exists(QDir(m_folder.path()).filePath("../Извън.txt")));
         QVERIFY(form.TxtName->isVisibleTo(&form)); // still in add mode
     }
 
@@ -161,7 +141,7 @@ private slots:
     void anotherWorksTitleAsksFirst()
     {
         QFETCH(MessageAnswer, answer);
-        QFile old(m_dir->filePath("Стара.txt"));
+        QFile old(m_folder.filePath("Стара.txt"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("стар текст");
         old.close();
@@ -179,7 +159,7 @@ private slots:
 
     void steppingBackCorrectsAWork()
     {
-        QFile old(m_dir->filePath("Стара.txt"));
+        QFile old(m_folder.filePath("Стара.txt"));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("стар текст");
         old.close();

@@ -2,7 +2,7 @@
 #include "catalogue/author_table.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
-#include "scripted_platform.h"
+#include "program_folder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,14 +16,6 @@ using Rows = QList<CatalogueEntry>;
 Q_DECLARE_METATYPE(Rows)
 
 namespace {
-
-QStringList entries(const QComboBox *combo)
-{
-    QStringList list;
-    for (int i = 0; i < combo->count(); ++i)
-        list << combo->itemText(i);
-    return list;
-}
 
 QStringList entries(const QListWidget *list)
 {
@@ -53,10 +45,10 @@ const CatalogueEntry Blank {};
 class TestFormB : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPlatform m_platform;
+    ProgramFolder m_folder;
+    ScriptedPlatform &m_platform = m_folder.platform;
 
-    QString catalogue() const { return m_dir->filePath("BAZA.mdb"); }
+    QString catalogue() const { return m_folder.catalogue(); }
 
     FormB &load(const Rows &rows)
     {
@@ -83,17 +75,10 @@ class TestFormB : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_platform = ScriptedPlatform();
-        m_platform.folder = m_dir->path();
-        Windows::the().setPlatform(&m_platform);
+        m_folder.reset();
     }
 
-    void cleanup()
-    {
-        Windows::the().unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { ProgramFolder::unloadWindows(); }
 
     void loadEndsTableWithOneBlankRow_data()
     {
@@ -121,8 +106,8 @@ private slots:
     void onlyBlankRowListsEmptyEntries()
     {
         FormB &form = load({});
-        QCOMPARE(entries(form.Combo1), QStringList { " / " });
-        QCOMPARE(entries(form.Combo2), (QStringList { "Всички автори", "" }));
+        QCOMPARE(comboEntries(form.Combo1), QStringList { " / " });
+        QCOMPARE(comboEntries(form.Combo2), (QStringList { "Всички автори", "" }));
         QCOMPARE(entries(form.List1), QStringList { "" });
     }
 
@@ -139,19 +124,19 @@ private slots:
     void listsFollowAuthorRuns()
     {
         FormB &form = load({ { "W1", "A", "" }, { "W2", "A", "" }, { "W3", "B", "" }, { "W4", "A", "" } });
-        QCOMPARE(entries(form.Combo2), (QStringList { "Всички автори", "A", "B", "A" }));
+        QCOMPARE(comboEntries(form.Combo2), (QStringList { "Всички автори", "A", "B", "A" }));
         QCOMPARE(entries(form.List1), (QStringList { "A", "B", "A" }));
-        QCOMPARE(entries(form.Combo1), (QStringList { "W1 / A", "W2 / A", "W3 / B", "W4 / A" }));
+        QCOMPARE(comboEntries(form.Combo1), (QStringList { "W1 / A", "W2 / A", "W3 / B", "W4 / A" }));
 
         pickAuthor(form, 1);
-        QCOMPARE(entries(form.Combo1), (QStringList { "W1 / A", "W2 / A" }));
+        QCOMPARE(comboEntries(form.Combo1), (QStringList { "W1 / A", "W2 / A" }));
         QCOMPARE(form.Combo1->currentText(), QStringLiteral("Произведения на A"));
         pickAuthor(form, 3);
-        QCOMPARE(entries(form.Combo1), QStringList { "W4 / A" });
+        QCOMPARE(comboEntries(form.Combo1), QStringList { "W4 / A" });
         pickAuthor(form, 2);
-        QCOMPARE(entries(form.Combo1), QStringList { "W3 / B" });
+        QCOMPARE(comboEntries(form.Combo1), QStringList { "W3 / B" });
         pickAuthor(form, 0);
-        QCOMPARE(entries(form.Combo1).size(), 4);
+        QCOMPARE(comboEntries(form.Combo1).size(), 4);
         QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
     }
 
@@ -168,13 +153,13 @@ private slots:
     {
         QFETCH(Rows, rows);
         FormB &form = load(rows);
-        QCOMPARE(entries(form.Combo1).size(), 3);
-        QCOMPARE(entries(form.Combo1).last(), QStringLiteral("W3 / B"));
-        QVERIFY(entries(form.Combo2).contains("B"));
+        QCOMPARE(comboEntries(form.Combo1).size(), 3);
+        QCOMPARE(comboEntries(form.Combo1).last(), QStringLiteral("W3 / B"));
+        QVERIFY(comboEntries(form.Combo2).contains("B"));
         QCOMPARE(readCatalogue(catalogue()).size(), 4);
-        const int b = entries(form.Combo2).indexOf("B");
+        const int b = comboEntries(form.Combo2).indexOf("B");
         pickAuthor(form, b);
-        QCOMPARE(entries(form.Combo1), QStringList { "W3 / B" });
+        QCOMPARE(comboEntries(form.Combo1), QStringList { "W3 / B" });
         form.Combo1->setEditText("W3 / B");
         form.Tarsene();
         QCOMPARE(form.TxtName->text(), QStringLiteral("W3"));
@@ -234,7 +219,7 @@ private slots:
         FormB &form = load({ { "W1", authors::authorTable().at(4), "" }, { "W2", "Непознат Автор", "" },
             { "W3", "Български народни приказки", "" }, Blank });
         form.show();
-        const int k = entries(form.Combo2).indexOf(author);
+        const int k = comboEntries(form.Combo2).indexOf(author);
         QVERIFY(k >= 0);
         pickAuthor(form, k);
         QCOMPARE(visiblePortrait(form), portrait);
@@ -308,7 +293,7 @@ private slots:
         FormB &again = Windows::the().formB();
         QCOMPARE(&again, &form);
         again.show();
-        QCOMPARE(entries(again.Combo1), QStringList { "W2 / B" });
+        QCOMPARE(comboEntries(again.Combo1), QStringList { "W2 / B" });
         QCOMPARE(again.Combo2->currentText(), QStringLiteral("B"));
     }
 
@@ -392,7 +377,7 @@ private slots:
         QFETCH(MessageAnswer, answer);
         QFETCH(Rows, rows);
         QFETCH(bool, fileKept);
-        const QString workFile = m_dir->filePath("Хитър Петър.txt");
+        const QString workFile = m_folder.filePath("Хитър Петър.txt");
         QFile file(workFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -411,8 +396,8 @@ private slots:
             QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
             QCOMPARE(form.store()->position(), 0);
             expectCursorMatchesBoxes(form);
-            QVERIFY(!entries(form.Combo1).contains(worksEntry(rows.at(0))));
-            QCOMPARE(entries(form.Combo1).size(), rows.size() - 2);
+            QVERIFY(!comboEntries(form.Combo1).contains(worksEntry(rows.at(0))));
+            QCOMPARE(comboEntries(form.Combo1).size(), rows.size() - 2);
         }
     }
 
@@ -422,23 +407,23 @@ private slots:
         form.Iztrii_Click();
         QCOMPARE(m_platform.messages.size(), 1); // the question only
         QCOMPARE(readCatalogue(catalogue()), Rows { Blank });
-        QCOMPARE(entries(form.Combo1), QStringList { " / " });
+        QCOMPARE(comboEntries(form.Combo1), QStringList { " / " });
         QCOMPARE(entries(form.List1), QStringList { "" });
     }
 
     void deleteNeverTouchesAFileOutsideTheFolder()
     {
-        QDir(m_dir->path()).mkdir("works");
-        const QString outside = m_dir->filePath("secret.txt");
+        QDir(m_folder.path()).mkdir("works");
+        const QString outside = m_folder.filePath("secret.txt");
         QFile file(outside);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        m_platform.folder = m_dir->filePath("works");
-        QVERIFY(writeCatalogue(m_dir->filePath("works/BAZA.mdb"), { { "../secret", "A", "" }, Blank }));
+        m_platform.folder = m_folder.filePath("works");
+        QVERIFY(writeCatalogue(m_folder.filePath("works/BAZA.mdb"), { { "../secret", "A", "" }, Blank }));
         FormB &form = Windows::the().formB();
         form.Iztrii_Click();
         QVERIFY(QFileInfo::exists(outside));
-        QCOMPARE(readCatalogue(m_dir->filePath("works/BAZA.mdb")), Rows { Blank });
+        QCOMPARE(readCatalogue(m_folder.filePath("works/BAZA.mdb")), Rows { Blank });
     }
 };
 

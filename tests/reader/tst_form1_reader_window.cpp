@@ -5,7 +5,7 @@
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
-#include "scripted_platform.h"
+#include "program_folder.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -40,26 +40,10 @@ struct PaneTimes {
 class TestForm1 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPlatform m_platform;
+    ProgramFolder m_folder;
+    ScriptedPlatform &m_platform = m_folder.platform;
 
-    QString writeText(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = m_dir->filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
-    }
-
-    // The reader after its start: both layout stages run, the catalogue in front.
-    Form1 &startedReader()
-    {
-        Form1 &reader = Windows::the().form1();
-        if (!QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000))
-            qFatal("the second layout stage did not run");
-        return reader;
-    }
+    QString writeText(const QString &name, const QByteArray &bytes) { return m_folder.writeFile(name, bytes); }
 
     // Opens a text with B2 and waits for its first spread.
     void openWithB2(Form1 &reader, const QString &path)
@@ -77,18 +61,11 @@ class TestForm1 : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_platform = ScriptedPlatform();
-        m_platform.folder = m_dir->path();
-        Windows::the().setPlatform(&m_platform);
-        QVERIFY(writeCatalogue(m_dir->filePath("BAZA.mdb"), { { "Приказка", "Български народни приказки", "" } }));
+        m_folder.reset();
+        QVERIFY(writeCatalogue(m_folder.filePath("BAZA.mdb"), { { "Приказка", "Български народни приказки", "" } }));
     }
 
-    void cleanup()
-    {
-        Windows::the().unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { ProgramFolder::unloadWindows(); }
 
     void startShowsBookWithCatalogueInFront()
     {
@@ -115,8 +92,8 @@ private slots:
 
     void emptyFirstTitleArmsTheRestart()
     {
-        QVERIFY(QFile::remove(m_dir->filePath("BAZA.mdb")));
-        QVERIFY(writeCatalogue(m_dir->filePath("BAZA.mdb"), { { "", "", "" }, { "Второ", "Автор", "" } }));
+        QVERIFY(QFile::remove(m_folder.filePath("BAZA.mdb")));
+        QVERIFY(writeCatalogue(m_folder.filePath("BAZA.mdb"), { { "", "", "" }, { "Второ", "Автор", "" } }));
         Form1 &reader = Windows::the().form1();
         QVERIFY(reader.TimerRevo->isActive());
         QVERIFY(!Windows::the().isLoaded(WindowName::Catalogue));
@@ -124,7 +101,7 @@ private slots:
 
     void turnsBeforeAnyTextChangeNothing()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         reader.naprede();
         reader.turnBack();
         QVERIFY(!reader.isTurning());
@@ -134,7 +111,7 @@ private slots:
 
     void leftPageFirstThenRightPageAndNumbers()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         const QString path = writeText("kniga.txt", bookText(120).toUtf8());
         PaneTimes times;
         connect(reader.l2, &QTextEdit::textChanged, this, [&] { times.left << times.clock.elapsed(); });
@@ -159,7 +136,7 @@ private slots:
 
     void backTwiceAndForwardTwiceAtOnce()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
         for (int i = 0; i < 2; ++i) {
             reader.naprede();
@@ -185,7 +162,7 @@ private slots:
 
     void pagesTakenGiveBackTheText()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         const QString text = bookText(90);
         openWithB2(reader, writeText("kniga.txt", text.toUtf8()));
         QString joined;
@@ -201,7 +178,7 @@ private slots:
 
     void endOfTextStopsTurning()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         openWithB2(reader, writeText("kratko.txt", QByteArray("Кратка приказка.")));
         QCOMPARE(reader.l2->pageText(), QStringLiteral("Кратка приказка."));
         QVERIFY(reader.l1->pageText().isEmpty());
@@ -212,7 +189,7 @@ private slots:
 
     void turnWhileTakingIsIgnored()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         m_platform.fileNames.enqueue(writeText("kniga.txt", bookText(200).toUtf8()));
         reader.B2_Click();
         reader.naprede();
@@ -236,7 +213,7 @@ private slots:
     {
         QFETCH(int, stored);
         QFETCH(QString, lastRight);
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         openWithB2(reader, writeText("kniga.txt", bookText(stored == 400 ? 20 : 200).toUtf8()));
         QElapsedTimer clock;
         clock.start();
@@ -253,7 +230,7 @@ private slots:
 
     void reloadMarkRestartsNumberingAndHidesCatalogue()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
         reader.naprede();
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
@@ -275,7 +252,7 @@ private slots:
 
     void cancelledDialogKeepsThePages()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
         const QString before = reader.l2->pageText() + reader.l1->pageText();
         Windows::the().formB().show();
@@ -292,8 +269,8 @@ private slots:
 
     void unreadableFileIsReportedOnTheLeftPage()
     {
-        Form1 &reader = startedReader();
-        const QString missing = m_dir->filePath("няма.txt");
+        Form1 &reader = startReader();
+        const QString missing = m_folder.filePath("няма.txt");
         m_platform.fileNames.enqueue(missing);
         reader.B2_Click();
         QVERIFY(reader.l2->pageText().contains(missing));
@@ -304,7 +281,7 @@ private slots:
 
     void windows1251AndCrLfAreRead()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         // "Баба Марта\r\nдойде." in Windows-1251.
         const QByteArray bytes("\xc1\xe0\xe1\xe0 \xcc\xe0\xf0\xf2\xe0\r\n\xe4\xee\xe9\xe4\xe5.");
         openWithB2(reader, writeText("cp1251.txt", bytes));

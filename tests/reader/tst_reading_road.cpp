@@ -5,7 +5,7 @@
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
-#include "scripted_platform.h"
+#include "program_folder.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -54,25 +54,12 @@ QByteArray cp1251(const QString &text)
 class TestReadingRoad : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPlatform m_platform;
+    ProgramFolder m_folder;
+    ScriptedPlatform &m_platform = m_folder.platform;
 
-    QString catalogue() const { return m_dir->filePath("BAZA.mdb"); }
+    QString catalogue() const { return m_folder.catalogue(); }
 
-    void writeWork(const QString &title, const QByteArray &bytes)
-    {
-        QFile file(m_dir->filePath(title + ".txt"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    Form1 &start()
-    {
-        Form1 &reader = Windows::the().form1();
-        if (!QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000))
-            qFatal("the reader did not finish its layout");
-        return reader;
-    }
+    void writeWork(const QString &title, const QByteArray &bytes) { m_folder.writeFile(title + ".txt", bytes); }
 
     // Picks a work in the works list as a user does.
     static void pick(FormB &form, const QString &entry)
@@ -96,24 +83,17 @@ class TestReadingRoad : public QObject {
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_platform = ScriptedPlatform();
-        m_platform.folder = m_dir->path();
-        Windows::the().setPlatform(&m_platform);
+        m_folder.reset();
     }
 
-    void cleanup()
-    {
-        Windows::the().unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { ProgramFolder::unloadWindows(); }
 
     void comesBackToTheSamePageInTheSameType()
     {
         writeWork(Title, longTale().toUtf8());
         QVERIFY(writeCatalogue(catalogue(),
             { { "Друго", "Автор", "" }, { Title, Author, "24/Times New Roman/14.25/12640511/8438015" } }));
-        Form1 &reader = start();
+        Form1 &reader = startReader();
         FormB &form = Windows::the().formB();
         pick(form, Title + " / " + Author);
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
@@ -140,7 +120,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // The next start comes back to 31-32.
-        Form1 &again = start();
+        Form1 &again = startReader();
         pick(Windows::the().formB(), Title + " / " + Author);
         QTRY_COMPARE_WITH_TIMEOUT(again.S2->text(), QStringLiteral("32"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!again.isTurning(), 3000);
@@ -151,7 +131,7 @@ private slots:
     {
         writeWork(Title, longTale().toUtf8());
         QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "2/Courier New/10/65535/16777215" } }));
-        Form1 &reader = start();
+        Form1 &reader = startReader();
         pick(Windows::the().formB(), Title + " / " + Author);
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
         QVERIFY(!reader.TimerSTR->isActive());
@@ -175,13 +155,13 @@ private slots:
     {
         QFETCH(QString, how);
         writeWork(Title, how == "short" ? QByteArray("Кратко.") : longTale().toUtf8());
-        const QString other = m_dir->filePath("other.txt");
+        const QString other = m_folder.filePath("other.txt");
         QFile file(other);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(longTale().left(5000).toUtf8());
         file.close();
         QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "6/Arial/14/1/2" }, {} }));
-        Form1 &reader = start();
+        Form1 &reader = startReader();
         FormB &form = Windows::the().formB();
         if (how != "nothing") {
             pick(form, Title + " / " + Author);
@@ -217,13 +197,13 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, leftPage);
         if (!bytes.isEmpty()) {
-            QDir(m_dir->path()).mkpath("sub");
-            QFile file(QDir(m_dir->path()).filePath(title.startsWith("..") ? "sub/../" + Title + ".txt" : title + ".txt"));
+            QDir(m_folder.path()).mkpath("sub");
+            QFile file(QDir(m_folder.path()).filePath(title.startsWith("..") ? "sub/../" + Title + ".txt" : title + ".txt"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
         QVERIFY(writeCatalogue(catalogue(), { { title, Author, "" } }));
-        Form1 &reader = start();
+        Form1 &reader = startReader();
         FormB &form = Windows::the().formB();
         pick(form, title + " / " + Author);
         QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
@@ -241,9 +221,9 @@ private slots:
         const QString text = QStringLiteral("Първи ред.\nВтори ред с „кавички“ и € знак.");
         RichTextView view;
         view.setText(text);
-        QVERIFY(!view.saveToFile(m_dir->filePath(Title + ".txt")));
+        QVERIFY(!view.saveToFile(m_folder.filePath(Title + ".txt")));
         QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "" } }));
-        Form1 &reader = start();
+        Form1 &reader = startReader();
         pick(Windows::the().formB(), Title + " / " + Author);
         QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
         QCOMPARE(reader.l2->pageText(), text);

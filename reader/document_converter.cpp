@@ -1,0 +1,377 @@
+#include "reader/document_converter.h"
+
+#include "reader/text_decoding.h"
+#include "reader/text_file.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <algorithm>
+#include <climits>
+
+#ifdef Q_OS_UNIX
+#include <signal.h>
+#include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+#endif
+
+ConverterPrograms ConverterPrograms::installed()
+{
+    QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        soffice = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    return { QStandardPaths::findExecutable(QStringLiteral("antiword")), soffice };
+}
+
+QString DocumentError::message() const
+{
+    const QString cannot
+        = QStringLiteral("Документът „%1“ не може да бъде прочетен: ").arg(QDir::toNativeSeparators(path));
+    switch (reason) {
+    case Reason::Missing:
+        return cannot + QStringLiteral("няма такъв файл.");
+    case Reason::NotAFile:
+        return cannot + QStringLiteral("това е папка или устройство, а не файл.");
+    case Reason::NoPermission:
+        return cannot + QStringLiteral("нямате право да го четете.");
+    case Reason::TooLarge:
+        return cannot + QStringLiteral("той е по-голям от %1 MB.").arg(textfile::MaxBytes >> 20);
+    case Reason::ReadFailed:
+        return cannot + QStringLiteral("%1.").arg(detail);
+    case Reason::Empty:
+        return cannot + QStringLiteral("файлът е празен.");
+    case Reason::NoConverter:
+        return cannot
+            + QStringLiteral("няма инсталирана програма, която да го превърне в текст (%1).").arg(detail);
+    case Reason::Unreadable:
+        return cannot + QStringLiteral("той е повреден, не съдържа текст или не е документ на Word.");
+    case Reason::TimeLimit:
+        return cannot + QStringLiteral("превръщането му в текст не завърши в срок от %1 с.").arg(detail);
+    }
+    return {};
+}
+
+namespace {
+
+enum class DocumentKind {
+    Rtf,
+    Ole2, // Word 97-2003 and Word 6/95, among other OLE2 compound files
+    Zip, // .docx, .odt
+    Other,
+};
+
+DocumentKind kindOf(QByteArrayView head)
+{
+    if (startsWithRtf(head))
+        return DocumentKind::Rtf;
+    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return DocumentKind::Ole2;
+    if (head.startsWith("PK\x03\x04"))
+        return DocumentKind::Zip;
+    return DocumentKind::Other;
+}
+
+enum class Converter { Antiword, LibreOffice };
+
+struct Route {
+    QList<Converter> converters; // in the order they are tried
+    QString wanted; // the programs to name when none is installed
+};
+
+Route routeFor(DocumentKind kind)
+{
+    switch (kind) {
+    case DocumentKind::Ole2:
+        return { { Converter::Antiword, Converter::LibreOffice },
+            QStringLiteral("antiword или LibreOffice") };
+    case DocumentKind::Zip:
+        return { { Converter::LibreOffice }, QStringLiteral("LibreOffice") };
+    case DocumentKind::Rtf:
+    case DocumentKind::Other:
+        break;
+    }
+    return { { Converter::Antiword }, QStringLiteral("antiword") };
+}
+
+enum class ProcessEnd { Succeeded, Failed, NotStarted, TimedOut };
+
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return int(std::min<qint64>(deadline.remainingTime(), INT_MAX));
+}
+
+// The converter leads a process group of its own, so that whatever it starts (LibreOffice's
+// launcher starts the real office program) can be killed with it.
+void startInOwnProcessGroup(QProcess &process)
+{
+#ifdef Q_OS_UNIX
+    process.setChildProcessModifier([] {
+        ::setsid();
+#ifdef Q_OS_LINUX
+        // If the thread that started it dies with the program, the converter goes too.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+    });
+#endif
+    process.start();
+}
+
+void killProcessGroup(qint64 leader)
+{
+#ifdef Q_OS_UNIX
+    if (leader > 0)
+        ::kill(-pid_t(leader), SIGKILL);
+#else
+    Q_UNUSED(leader);
+#endif
+}
+
+// Runs the converter to its end or to the deadline, then kills whatever of its process group is
+// left. The converter itself is waited for; what it started is reaped by the system.
+ProcessEnd runToEnd(QProcess &process, const QDeadlineTimer &deadline)
+{
+    startInOwnProcessGroup(process);
+    if (!process.waitForStarted(remainingMs(deadline))) {
+        if (process.state() == QProcess::NotRunning)
+            return ProcessEnd::NotStarted;
+        process.kill();
+        process.waitForFinished(-1);
+        return ProcessEnd::TimedOut;
+    }
+    const qint64 leader = process.processId();
+    const bool finished
+        = process.waitForFinished(remainingMs(deadline)) || process.state() == QProcess::NotRunning;
+    // Also after a normal end: a converter may leave children behind.
+    killProcessGroup(leader);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(-1);
+        return ProcessEnd::TimedOut;
+    }
+    const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return ok ? ProcessEnd::Succeeded : ProcessEnd::Failed;
+}
+
+// A private home and an output folder for one converter run, inside the call's temporary folder.
+struct Workspace {
+    QString home;
+    QString out;
+};
+
+std::optional<Workspace> makeWorkspace(const QTemporaryDir &root, const QString &name)
+{
+    const Workspace space { root.filePath(name + QStringLiteral("/home")),
+        root.filePath(name + QStringLiteral("/out")) };
+    if (!QDir().mkpath(space.home) || !QDir().mkpath(space.out))
+        return std::nullopt;
+    return space;
+}
+
+void prepareProcess(
+    QProcess &process, const QString &program, const QStringList &arguments, const Workspace &space)
+{
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(space.home);
+    // Nothing of the user's own settings, caches or running instances is used or changed.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name :
+        { "HOME", "TMPDIR", "TMP", "TEMP", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME" })
+        environment.insert(QString::fromLatin1(name), space.home);
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+std::optional<QByteArray> readOutput(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > textfile::MaxBytes)
+        return std::nullopt;
+    return file.readAll();
+}
+
+// antiword prints a table row as "|cell   |cell   |", padded to the column widths.
+QString tableRowsAsTabs(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        if (line.size() < 2 || !line.startsWith(QLatin1Char('|')) || !line.endsWith(QLatin1Char('|')))
+            continue;
+        QStringList cells = line.mid(1, line.size() - 2).split(QLatin1Char('|'));
+        for (QString &cell : cells)
+            cell = cell.trimmed();
+        // The further lines of a cell with several paragraphs have the other cells empty.
+        while (cells.size() > 1 && cells.last().isEmpty())
+            cells.removeLast();
+        line = cells.join(QLatin1Char('\t'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool hasVisibleText(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+}
+
+// Drops the blank lines that converters put before and after the text.
+QString trimBlankLines(QString text)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); });
+    const qsizetype lineStart = text.lastIndexOf(QLatin1Char('\n'), first - text.cbegin()) + 1;
+    qsizetype end = text.size();
+    while (end > lineStart && text.at(end - 1).isSpace())
+        --end;
+    return text.mid(lineStart, end - lineStart);
+}
+
+// The converter's output, read as UTF-8 and judged by itself.
+std::optional<QString> judgeOutput(const std::optional<QByteArray> &bytes, Converter converter)
+{
+    if (!bytes)
+        return std::nullopt;
+    QString text = decodeText(*bytes, TextEncoding::Utf8);
+    text.replace(QLatin1Char('\f'), QLatin1Char('\n')); // page breaks
+    if (converter == Converter::Antiword)
+        text = tableRowsAsTabs(text);
+    if (!hasVisibleText(text))
+        return std::nullopt;
+    return trimBlankLines(std::move(text));
+}
+
+struct Attempt {
+    ProcessEnd end;
+    QString text;
+};
+
+Attempt runConverter(Converter converter, const QString &program, const QString &document,
+    const Workspace &space, const QDeadlineTimer &deadline)
+{
+    QProcess process;
+    QString outputPath;
+    if (converter == Converter::Antiword) {
+        // UTF-8 mapping; width 0 puts each paragraph on one line instead of wrapping it.
+        prepareProcess(process, program,
+            { QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
+                document },
+            space);
+        outputPath = QDir(space.out).filePath(QStringLiteral("text.txt"));
+        process.setStandardOutputFile(outputPath);
+    } else {
+        // A profile of its own keeps it from handing the work to a LibreOffice the user runs.
+        const QString profile
+            = QUrl::fromLocalFile(QDir(space.home).filePath(QStringLiteral("profile"))).toString();
+        prepareProcess(process, program,
+            { QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--nolockcheck"),
+                QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--convert-to"),
+                QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), space.out, document },
+            space);
+        process.setStandardOutputFile(QProcess::nullDevice());
+    }
+    const ProcessEnd end = runToEnd(process, deadline);
+    if (end != ProcessEnd::Succeeded)
+        return { end, {} };
+    if (converter == Converter::LibreOffice) {
+        // It names the output after the document; the folder holds nothing else.
+        const QStringList written = QDir(space.out).entryList(QDir::Files);
+        if (written.size() != 1)
+            return { ProcessEnd::Failed, {} };
+        outputPath = QDir(space.out).filePath(written.first());
+    }
+    const std::optional<QString> text = judgeOutput(readOutput(outputPath), converter);
+    return text ? Attempt { ProcessEnd::Succeeded, *text } : Attempt { ProcessEnd::Failed, {} };
+}
+
+DocumentError::Reason fromTextFileReason(TextFileError::Reason reason)
+{
+    switch (reason) {
+    case TextFileError::Reason::Missing:
+        return DocumentError::Reason::Missing;
+    case TextFileError::Reason::NotAFile:
+        return DocumentError::Reason::NotAFile;
+    case TextFileError::Reason::NoPermission:
+        return DocumentError::Reason::NoPermission;
+    case TextFileError::Reason::TooLarge:
+        return DocumentError::Reason::TooLarge;
+    case TextFileError::Reason::ReadFailed:
+    case TextFileError::Reason::WriteFailed:
+        break;
+    }
+    return DocumentError::Reason::ReadFailed;
+}
+
+QString secondsText(int ms) { return QLocale(QLocale::Bulgarian).toString(ms / 1000.0, 'g', 3); }
+
+} // namespace
+
+ConvertedDocument convertDocument(const QString &path, const ConverterPrograms &programs, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    const auto failure = [&path](DocumentError::Reason reason, QString detail = {}) {
+        return ConvertedDocument { {}, DocumentError { reason, path, std::move(detail) } };
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failure(DocumentError::Reason::Missing);
+    if (!info.isFile())
+        return failure(DocumentError::Reason::NotAFile);
+    if (!info.isReadable())
+        return failure(DocumentError::Reason::NoPermission);
+    if (info.size() > textfile::MaxBytes)
+        return failure(DocumentError::Reason::TooLarge);
+    if (info.size() == 0)
+        return failure(DocumentError::Reason::Empty);
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(DocumentError::Reason::ReadFailed, file.errorString());
+    const DocumentKind kind = kindOf(file.read(8));
+    file.close();
+
+    if (kind == DocumentKind::Rtf) {
+        LoadedText loaded = loadTextFile(path);
+        if (loaded.error)
+            return failure(fromTextFileReason(loaded.error->reason), loaded.error->detail);
+        return { std::move(loaded.text), std::nullopt };
+    }
+
+    const QTemporaryDir root;
+    if (!root.isValid())
+        return failure(DocumentError::Reason::ReadFailed, root.errorString());
+    // An absolute path cannot be taken for an option, whatever the file is called.
+    const QString document = info.absoluteFilePath();
+    const Route route = routeFor(kind);
+    bool anyRan = false;
+    for (const Converter converter : route.converters) {
+        const QString &program = converter == Converter::Antiword ? programs.antiword : programs.soffice;
+        if (program.isEmpty())
+            continue;
+        const auto space = makeWorkspace(
+            root, converter == Converter::Antiword ? QStringLiteral("antiword") : QStringLiteral("soffice"));
+        if (!space)
+            return failure(
+                DocumentError::Reason::ReadFailed, QStringLiteral("няма място за временни файлове"));
+        const Attempt attempt = runConverter(converter, program, document, *space, deadline);
+        switch (attempt.end) {
+        case ProcessEnd::Succeeded:
+            return { attempt.text, std::nullopt };
+        case ProcessEnd::TimedOut:
+            return failure(DocumentError::Reason::TimeLimit, secondsText(timeoutMs));
+        case ProcessEnd::Failed:
+            anyRan = true;
+            break;
+        case ProcessEnd::NotStarted:
+            break;
+        }
+    }
+    return anyRan ? failure(DocumentError::Reason::Unreadable)
+                  : failure(DocumentError::Reason::NoConverter, route.wanted);
+}

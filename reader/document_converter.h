@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Where the outside converters are; an empty path means the program is not installed.
+// Tests point these at missing files or at stand-ins that misbehave.
+struct ConverterPrograms {
+    QString antiword; // Word 97-2003 (and older Word) documents, exact on Cyrillic
+    QString soffice; // LibreOffice: .doc that antiword refuses, .docx and .odt
+
+    // Both programs as found on PATH now.
+    static ConverterPrograms installed();
+};
+
+// Why a document could not be turned into text; message() says it in the program's language.
+struct DocumentError {
+    enum class Reason {
+        Missing,
+        NotAFile,
+        NoPermission,
+        TooLarge,
+        ReadFailed,
+        Empty, // a file of no bytes is no document at all
+        NoConverter, // no installed program reads this kind of document
+        Unreadable, // the converters ran and gave no text: damaged, or not a document
+        TimeLimit,
+    };
+    Reason reason;
+    QString path;
+    QString detail; // the system's words (ReadFailed), the programs wanted (NoConverter), seconds
+
+    QString message() const;
+};
+
+struct ConvertedDocument {
+    QString text; // empty when there is an error
+    std::optional<DocumentError> error;
+};
+
+namespace documentconverter {
+// Long enough for LibreOffice to start cold and convert a whole book on a busy machine.
+constexpr int DefaultTimeoutMs = 60000;
+} // namespace documentconverter
+
+// The whole text of a word-processor document as one plain string, with every line end one
+// "\n" and every paragraph on one line, as loadTextFile() gives a text file.
+//
+// The bytes decide, not the file name: "{\rtf" is read by our own RTF reader; a Word file
+// goes to antiword, and an OLE2 file that antiword cannot read goes on to LibreOffice; a ZIP
+// container (.docx, .odt) goes to LibreOffice only. Anything else is given to antiword alone,
+// because LibreOffice would take it for plain text and turn junk into "text".
+// Each converter runs as a child process in a private temporary folder that is also its home
+// and profile, with an argument list, never a shell; its output is judged by itself: a failure
+// exit, a crash, or output without a single visible character is a failure, whatever the
+// converter says. One time limit covers all the converters of a call; a converter that
+// outlives it is killed with everything it started, and no converter process is left
+// running when the call returns.
+// antiword prints table rows as "|cell|cell|"; they come out as cells joined by tabs, as the
+// RTF reader gives them. A paragraph that itself begins and ends with "|" is read as such a row.
+//
+// It blocks for as long as the converter takes (seconds for LibreOffice) and keeps no state,
+// so it may run on any thread: a window that must keep painting runs it with QThread::create()
+// or QtConcurrent::run() and shows the result when that thread has finished.
+ConvertedDocument convertDocument(const QString &path,
+    const ConverterPrograms &programs = ConverterPrograms::installed(),
+    int timeoutMs = documentconverter::DefaultTimeoutMs);

@@ -1,0 +1,387 @@
+#include "app/picture_box.h"
+#include "app/windows.h"
+#include "catalogue/formb_catalogue_window.h"
+#include "catalogue_fixture.h"
+#include "reader/display_pane.h"
+#include "reader/form1_reader_window.h"
+#include "reader/rich_text_view.h"
+#include "scripted_platform.h"
+#include "settings/formn_settings_window.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A Bulgarian text of many pages, each paragraph numbered so that page 1 is easy to tell.
+QString bookText()
+{
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral(
+            "%1. Имало едно време един беден човек, който живеел в малка къщурка накрай "
+            "селото и всеки ден ходел в гората за дърва, а вечер разказвал приказки на децата.")
+                     .arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Picks a list entry as a user does: open the list and click the entry.
+void pick(QComboBox *combo, int row)
+{
+    combo->showPopup();
+    QAbstractItemView *view = combo->view();
+    QVERIFY(view->isVisible());
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index); // the list shows ten entries at a time
+    const QRect entry = view->visualRect(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
+}
+
+// Everything a settings action may change, in one comparable text.
+QString appearance(const Form1 &reader, const FormN &settings)
+{
+    QStringList parts;
+    for (const DisplayPane *pane : { reader.l1, reader.l2 })
+        parts << pane->format().fontFamily << QString::number(pane->format().fontPointSize)
+              << pane->paneColour().name() << pane->pageText();
+    for (const RichTextView *view : { reader.R0, reader.R1 })
+        parts << view->fontName() << QString::number(view->fontSize()) << view->backColour().name()
+              << QString::number(view->caret());
+    parts << reader.S1->text() << reader.S2->text() << settings.Combo1->currentText()
+          << settings.Combo2->currentText() << settings.Label4->text()
+          << QString::number(settings.isVisible());
+    return parts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestFormN : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPlatform m_platform;
+    QString m_text;
+    QString m_firstPage; // page 1 as the text was first laid out
+
+    // The reader after its start: both layout stages run, the catalogue in front.
+    Form1 &startedReader()
+    {
+        Form1 &reader = Windows::the().form1();
+        if (!QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000))
+            qFatal("the second layout stage did not run");
+        return reader;
+    }
+
+    // The reader with a text of many pages open at spread 3-4, and the settings window shown.
+    FormN &settingsOverBook(Form1 &reader)
+    {
+        const QString path = m_dir->filePath("kniga.txt");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_text.toUtf8()) < 0)
+            qFatal("cannot write the text");
+        file.close();
+        m_platform.fileNames.enqueue(path);
+        reader.B2_Click();
+        if (!QTest::qWaitFor(
+                [&] { return reader.S2->text() == QLatin1String("2") && !reader.isTurning(); }, 2000))
+            qFatal("the first spread did not come");
+        m_firstPage = reader.l2->pageText();
+        reader.naprede();
+        if (!QTest::qWaitFor(
+                [&] { return reader.S2->text() == QLatin1String("4") && !reader.isTurning(); }, 2000))
+            qFatal("the second spread did not come");
+        reader.B4_Click();
+        return Windows::the().formN();
+    }
+
+    // The pages on show run on from the start of the text, with nothing lost or repeated.
+    void verifyPagesFromTheStart(const Form1 &reader, const QStringList &earlierPages = {})
+    {
+        const QString shown = earlierPages.join(QString()) + reader.l2->pageText() + reader.l1->pageText();
+        QVERIFY(!reader.l2->pageText().isEmpty());
+        QVERIFY(m_text.startsWith(shown));
+        QVERIFY(reader.l2->fitsWithoutScrolling());
+        QVERIFY(reader.l1->fitsWithoutScrolling());
+    }
+
+private slots:
+    void initTestCase() { m_text = bookText(); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_platform = ScriptedPlatform();
+        m_platform.folder = m_dir->path();
+        Windows::the().setPlatform(&m_platform);
+        QVERIFY(writeCatalogue(
+            m_dir->filePath("BAZA.mdb"), { { "Приказка", "Български народни приказки", "" } }));
+    }
+
+    void cleanup()
+    {
+        Windows::the().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void loadShowsListsAndTheReadersType()
+    {
+        Form1 &reader = startedReader();
+        reader.setReadingFont(QStringLiteral("Times New Roman"), 14.25);
+        reader.B4_Click();
+        FormN &settings = Windows::the().formN();
+        QVERIFY(settings.isVisible());
+        QCOMPARE(settings.windowTitle(), QStringLiteral("Настройки"));
+        QCOMPARE(settings.size(), QSize(242, 197));
+        QCOMPARE(settings.minimumSize(), settings.maximumSize());
+        QCOMPARE(settings.geometry().center(), QPoint(511, 383));
+
+        QStringList typefaces;
+        for (int i = 0; i < settings.Combo1->count(); ++i)
+            typefaces << settings.Combo1->itemText(i);
+        QCOMPARE(
+            typefaces, QStringList({ "Arial", "Times New Roman", "MS Sans Serif", "HebarU", "Courier" }));
+        QStringList sizes;
+        for (int i = 0; i < settings.Combo2->count(); ++i)
+            sizes << settings.Combo2->itemText(i);
+        QStringList expectedSizes;
+        for (int points = 6; points <= 30; ++points)
+            expectedSizes << QString::number(points);
+        QCOMPARE(sizes, expectedSizes);
+
+        QCOMPARE(settings.Combo1->currentText(), QStringLiteral("Times New Roman"));
+        QCOMPARE(settings.Combo2->currentText(), QStringLiteral("14"));
+        // The reload mark is empty and lies outside the window, never seen.
+        QVERIFY(settings.Label4->text().isEmpty());
+        QVERIFY(!settings.rect().intersects(settings.Label4->geometry()));
+    }
+
+    void typeChangeLaysTheTextOutAgain_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QFont>("chosen");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("points");
+
+        QTest::newRow("typeface from the list") << "Combo1" << 1 << QFont() << "Times New Roman" << 14;
+        QTest::newRow("size from the list") << "Combo2" << 14 << QFont() << "Arial" << 20;
+        QFont halfPoint(QStringLiteral("Courier"));
+        halfPoint.setPointSizeF(10.5);
+        QTest::newRow("font chooser, half point cut off") << "Picture3" << 0 << halfPoint << "Courier" << 10;
+        QFont unlisted(QStringLiteral("DejaVu Serif"));
+        unlisted.setPointSize(12);
+        QTest::newRow("font chooser, face not in the list")
+            << "Picture3" << 0 << unlisted << "DejaVu Serif" << 12;
+    }
+
+    void typeChangeLaysTheTextOutAgain()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, row);
+        QFETCH(QFont, chosen);
+        QFETCH(QString, face);
+        QFETCH(int, points);
+
+        Form1 &reader = startedReader();
+        FormN &settings = settingsOverBook(reader);
+        FormB &catalogue = Windows::the().formB();
+        catalogue.show();
+
+        if (control == QLatin1String("Picture3")) {
+            m_platform.fonts.enqueue(chosen);
+            QTest::mouseClick(settings.Picture3, Qt::LeftButton);
+            QVERIFY(m_platform.fonts.isEmpty());
+        } else {
+            pick(settings.findChild<QComboBox *>(control), row);
+        }
+        QCOMPARE(settings.Label4->text(), QStringLiteral("Nov"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QCOMPARE(reader.S1->text(), QStringLiteral("1"));
+        QVERIFY(!settings.isVisible());
+        QVERIFY(!catalogue.isVisible());
+        QVERIFY(settings.Label4->text().isEmpty());
+        QVERIFY(Windows::the().isLoaded(WindowName::Settings));
+
+        for (const DisplayPane *pane : { reader.l1, reader.l2 }) {
+            QCOMPARE(pane->format().fontFamily, face);
+            QCOMPARE(pane->format().fontPointSize, double(points));
+        }
+        for (const RichTextView *view : { reader.R0, reader.R1 }) {
+            QCOMPARE(view->fontName(), face);
+            QCOMPARE(view->fontSize(), double(points));
+        }
+        QCOMPARE(settings.Combo1->currentText(), face);
+        QCOMPARE(settings.Combo2->currentText(), QString::number(points));
+
+        // Page 1 is cut anew in the new type, and the next spread runs on from page 2.
+        QVERIFY(reader.l2->pageText() != m_firstPage);
+        verifyPagesFromTheStart(reader);
+        const QStringList firstSpread { reader.l2->pageText(), reader.l1->pageText() };
+        reader.naprede();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
+        verifyPagesFromTheStart(reader, firstSpread);
+    }
+
+    // A take or a fast-forward under way must not mix pages of the old type into the new layout.
+    void typeChangeEndsATurnUnderWay_data()
+    {
+        QTest::addColumn<bool>("fastForward");
+        QTest::newRow("right page being taken") << false;
+        QTest::newRow("fast-forward running") << true;
+    }
+
+    void typeChangeEndsATurnUnderWay()
+    {
+        QFETCH(bool, fastForward);
+        Form1 &reader = startedReader();
+        FormN &settings = settingsOverBook(reader);
+        if (fastForward) {
+            reader.startFastForward(40);
+            QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("6"), 3000);
+            QVERIFY(reader.TimerSTR->isActive());
+        } else {
+            reader.naprede();
+            QTRY_VERIFY_WITH_TIMEOUT(reader.Timer1->isActive(), 1000);
+        }
+        pick(settings.Combo2, 10); // 16 points
+
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        QCOMPARE(reader.S2->text(), QStringLiteral("2"));
+        QCOMPARE(reader.pages().TakenCount(), 2);
+        QVERIFY(reader.l2->pageText().startsWith(QStringLiteral("1. Имало")));
+        verifyPagesFromTheStart(reader);
+    }
+
+    void withoutATextOnlyTheTypeChanges()
+    {
+        Form1 &reader = startedReader();
+        reader.B4_Click();
+        FormN &settings = Windows::the().formN();
+        pick(settings.Combo2, 14); // 20 points
+        QCOMPARE(reader.l1->format().fontPointSize, 20.0);
+        QCOMPARE(reader.R1->fontSize(), 20.0);
+        // No pages to lay out: no take starts, the numbers stay blank, the window stays.
+        QVERIFY(!reader.isTurning());
+        QVERIFY(settings.Label4->text().isEmpty());
+        QVERIFY(settings.isVisible());
+        QVERIFY(reader.S2->text().isEmpty());
+    }
+
+    void colourReachesOnlyThePanes()
+    {
+        Form1 &reader = startedReader();
+        FormN &settings = settingsOverBook(reader);
+        const QString pagesBefore = reader.l2->pageText() + reader.l1->pageText();
+        const QColor viewsBefore = reader.R0->backColour();
+        const QColor workingBefore = reader.R1->backColour();
+
+        // A colour with transparency is kept opaque, as the reading state stores it.
+        m_platform.colours.enqueue(QColor(20, 40, 90, 100));
+        QTest::mouseClick(settings.Picture2, Qt::LeftButton);
+        QVERIFY(m_platform.colours.isEmpty());
+
+        QCOMPARE(reader.l1->paneColour(), QColor(20, 40, 90));
+        QCOMPARE(reader.l2->paneColour(), QColor(20, 40, 90));
+        QCOMPARE(reader.R0->backColour(), viewsBefore);
+        QCOMPARE(reader.R1->backColour(), workingBefore);
+        // Page, numbers and window stay; no reload is asked for.
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(reader.l2->pageText() + reader.l1->pageText(), pagesBefore);
+        QCOMPARE(reader.S1->text(), QStringLiteral("3"));
+        QCOMPARE(reader.S2->text(), QStringLiteral("4"));
+        QVERIFY(settings.isVisible());
+        QVERIFY(settings.Label4->text().isEmpty());
+    }
+
+    void cancelOrUnusableChoiceChangesNothing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("answered");
+        QTest::addColumn<QFont>("font");
+
+        QTest::newRow("colour chooser cancelled") << "Picture2" << false << QFont();
+        QTest::newRow("font chooser cancelled") << "Picture3" << false << QFont();
+        QFont pixels(QStringLiteral("Arial"));
+        pixels.setPixelSize(20);
+        QTest::newRow("font sized in pixels") << "Picture3" << true << pixels;
+        QFont tiny(QStringLiteral("Courier"));
+        tiny.setPointSizeF(0.5);
+        QTest::newRow("font under one point") << "Picture3" << true << tiny;
+        QTest::newRow("font over 500 points") << "Picture3" << true << QFont(QStringLiteral("Courier"), 600);
+    }
+
+    void cancelOrUnusableChoiceChangesNothing()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, answered);
+        QFETCH(QFont, font);
+        Form1 &reader = startedReader();
+        FormN &settings = settingsOverBook(reader);
+        const QString before = appearance(reader, settings);
+        if (answered)
+            m_platform.fonts.enqueue(font);
+        QTest::mouseClick(settings.findChild<PictureBox *>(button), Qt::LeftButton);
+        QVERIFY(m_platform.fonts.isEmpty());
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(appearance(reader, settings), before);
+        QVERIFY(m_platform.messages.isEmpty());
+    }
+
+    void typedTextIsNeverAChoice()
+    {
+        Form1 &reader = startedReader();
+        FormN &settings = settingsOverBook(reader);
+        for (auto [combo, typed] : { std::pair { settings.Combo1, QStringLiteral("Times New Roman") },
+                 std::pair { settings.Combo2, QStringLiteral("20") } }) {
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), typed);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            QCOMPARE(combo->currentText(), typed);
+        }
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Arial"));
+        QCOMPARE(reader.l1->format().fontPointSize, 14.0);
+        QCOMPARE(reader.S2->text(), QStringLiteral("4"));
+        QVERIFY(settings.Label4->text().isEmpty());
+    }
+
+    void hideKeepsBoxesCloseBoxRefillsThem()
+    {
+        Form1 &reader = startedReader();
+        FormN &settings = settingsOverBook(reader);
+        pick(settings.Combo1, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!settings.isVisible() && !reader.isTurning(), 2000);
+
+        // Another work has since restored another type; the hidden window still shows its own.
+        reader.setReadingFont(QStringLiteral("Courier"), 11.25);
+        reader.B4_Click();
+        QCOMPARE(&Windows::the().formN(), &settings);
+        QVERIFY(settings.isVisible());
+        QCOMPARE(settings.Combo1->currentText(), QStringLiteral("Times New Roman"));
+        QCOMPARE(settings.Combo2->currentText(), QStringLiteral("14"));
+
+        // The close box unloads the window; the next settings command loads it afresh.
+        QPointer<FormN> closed = &settings;
+        QVERIFY(settings.close());
+        QVERIFY(!Windows::the().isLoaded(WindowName::Settings));
+        QVERIFY(Windows::the().isLoaded(WindowName::Reader));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(closed.isNull());
+        reader.B4_Click();
+        FormN &reopened = Windows::the().formN();
+        QVERIFY(reopened.isVisible());
+        QCOMPARE(reopened.Combo1->currentText(), QStringLiteral("Courier"));
+        QCOMPARE(reopened.Combo2->currentText(), QStringLiteral("11"));
+        QCOMPARE(reopened.Combo1->count(), 5);
+    }
+};
+
+QTEST_MAIN(TestFormN)
+#include "tst_formn_settings_window.moc"
