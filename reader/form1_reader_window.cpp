@@ -8,6 +8,7 @@
 #include "assets/asset_paths.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "reader/display_pane.h"
+#include "reader/document_converter.h"
 #include "reader/reading_state.h"
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
@@ -19,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -148,6 +151,7 @@ void Form1::connectHandlers()
     connect(l2, &DisplayPane::clicked, this, &Form1::turnBack);
     connect(B1, &PictureBox::clicked, this, &Form1::B1_Click);
     connect(B2, &PictureBox::clicked, this, &Form1::B2_Click);
+    connect(B3, &PictureBox::clicked, this, &Form1::B3_Click);
     connect(B4, &PictureBox::clicked, this, &Form1::B4_Click);
     connect(B6, &PictureBox::clicked, this, &Form1::B6_Click);
     connect(B7, &PictureBox::clicked, this, &Form1::B7_Click);
@@ -428,6 +432,9 @@ void Form1::beginLoad(const QString &waitingText)
 
 void Form1::B2_Click()
 {
+    // One load at a time: a document still being converted finishes first.
+    if (m_converting)
+        return;
     if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
         catalogue->hide();
     resetPages();
@@ -442,10 +449,48 @@ void Form1::B2_Click()
         showOpenFailure(error->message());
         return;
     }
+    showLoadedText();
+}
+
+void Form1::showLoadedText()
+{
     R1->shareContent(*R0);
     resetPages();
     setReadingFont(QStringLiteral("Arial"), 14);
     TakeNextSpread();
+}
+
+void Form1::B3_Click()
+{
+    if (m_converting)
+        return;
+    if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
+        catalogue->hide();
+    resetPages();
+    const QString path = Windows::the().platform().openFileName(
+        this, QStringLiteral("Open"), QStringLiteral("All Files (*.doc)"));
+    if (path.isEmpty())
+        return;
+    setCatalogueWork(-1);
+    beginLoad(WaitingMessage);
+    // The converter may take seconds: it runs on its own thread while the book keeps painting.
+    m_converting = true;
+    auto result = std::make_shared<ConvertedDocument>();
+    QThread *thread = QThread::create([path, result] { *result = convertDocument(path); });
+    QPointer<Form1> reader(this);
+    connect(thread, &QThread::finished, this, [reader, result] {
+        if (!reader)
+            return;
+        reader->m_converting = false;
+        if (result->error) {
+            reader->showOpenFailure(result->error->message());
+            return;
+        }
+        reader->R0->setText(result->text);
+        reader->showLoadedText();
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 void Form1::showOpenFailure(const QString &message)

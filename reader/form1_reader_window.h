@@ -47,6 +47,8 @@ public:
 
     void B1_Click(); // Show the catalogue.
     void B2_Click(); // Open a plain-text file.
+    void B3_Click(); // Open a word-processor document.
+    bool isConverting() const { return m_converting; }
     void B4_Click(); // Show the settings window.
     void B6_Click(); // Close the program.
     void B7_Click(); // Hide the reader; the taskbar window stands in for it.
@@ -124,4 +126,6 @@ private:
     qint64 m_catalogueWork = -1;
     QColor m_deskColour;
     void closeSequence();
+    void showLoadedText();
+    bool m_converting = false; // a document is being turned into text on another thread
 };

@@ -279,6 +279,38 @@ private slots:
         QVERIFY(m_platform.messages.isEmpty());
     }
 
+    void documentsOpenThroughTheConverter_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("word document") << "pages.doc" << true;
+        QTest::newRow("corrupt document") << "corrupt.doc" << false;
+    }
+
+    void documentsOpenThroughTheConverter()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(bool, readable);
+        const QDir fixtures(qEnvironmentVariable("VELARION_SOURCE_DIR") + "/tests/reader/fixtures/doc");
+        Form1 &reader = startReader();
+        m_platform.fileNames.enqueue(fixtures.filePath(fixture));
+        reader.B3_Click();
+        QVERIFY(!Windows::the().formB().isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isConverting() && !reader.isTurning(), 30000);
+        if (readable) {
+            QFile original(fixtures.filePath(QString(fixture).replace(".doc", ".txt")));
+            QVERIFY(original.open(QIODevice::ReadOnly));
+            const QString firstLine = QString::fromUtf8(original.readLine()).trimmed();
+            QVERIFY2(reader.l2->pageText().startsWith(firstLine), qPrintable(reader.l2->pageText().left(80)));
+            QCOMPARE(reader.S2->text(), QStringLiteral("2"));
+            QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Arial"));
+        } else {
+            QVERIFY(reader.l2->pageText().contains(fixtures.filePath(fixture)));
+            QVERIFY(reader.l1->pageText().isEmpty());
+            QVERIFY(reader.S2->text().isEmpty());
+        }
+    }
+
     void windows1251AndCrLfAreRead()
     {
         Form1 &reader = startReader();
