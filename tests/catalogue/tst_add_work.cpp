@@ -76,6 +76,7 @@ private slots:
         FormB &form = addModeWithText({ { "Стара", "А", "" }, {} });
         QCOMPARE(form.store()->position(), 1);
         QVERIFY(form.TxtName->text().isEmpty() && form.TxtNumber->text().isEmpty());
+        QCOMPARE(form.focusWidget(), form.TxtName);
         form.TxtName->setText("Царските дъщери");
         form.TxtNumber->setText(Folk);
         form.Dobavi_Click();

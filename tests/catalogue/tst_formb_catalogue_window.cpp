@@ -399,6 +399,10 @@ private slots:
             QVERIFY(!comboEntries(form.Combo1).contains(worksEntry(rows.at(0))));
             QCOMPARE(comboEntries(form.Combo1).size(), rows.size() - 2);
         }
+        // A fresh load of the catalogue shows the same works.
+        const QStringList shown = comboEntries(form.Combo1);
+        ProgramFolder::unloadWindows();
+        QCOMPARE(comboEntries(Windows::the().formB().Combo1), shown);
     }
 
     void deletingTheOnlyWorkLeavesTheBlankRow()
