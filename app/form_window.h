@@ -15,4 +15,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A tool window (the book, the catalogue, the splash) stays out of the taskbar.
+    void showEvent(QShowEvent *event) override;
 };

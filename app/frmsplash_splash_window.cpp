@@ -1,10 +1,66 @@
 #include "app/frmsplash_splash_window.h"
 
+#include "app/platform.h"
+#include "app/windows.h"
+#include "app/x11_window_hints.h"
+#include "assets/asset_paths.h"
+#include "reader/form1_reader_window.h"
+#include "reader/twips.h"
+
+#include <QCloseEvent>
+#include <QPainter>
 #include <QTimer>
+
+namespace {
+
+// 629 x 399 pixels: the picture is two rows taller, and those rows are cut off.
+constexpr TwipSize ClientArea { 9435, 5985 };
+
+} // namespace
 
 frmSplash::frmSplash(QWidget *parent)
     : FormWindow(parent)
     , Timer2(new QTimer(this))
+    , m_picture(QString(assets::Splash))
 {
     setObjectName(QStringLiteral("frmSplash"));
+    // A frameless tool window, like the reader and the catalogue: no border, no taskbar entry.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(toPixels(ClientArea));
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(2000);
+    connect(Timer2, &QTimer::timeout, this, &frmSplash::Timer2_Timer);
+    Timer2->start();
+}
+
+void frmSplash::Form_Load()
+{
+    const TwipSize screen = toTwips(Windows::the().platform().screenSize());
+    move(toPixels(
+        TwipPoint { (screen.width - ClientArea.width) / 2, (screen.height - ClientArea.height) / 2 }));
+}
+
+void frmSplash::Timer2_Timer()
+{
+    Timer2->stop();
+    // The reader's load loads the catalogue, and the catalogue's load unloads this window. That
+    // unload only schedules the deletion, so the rest of this handler still runs.
+    Form1 &reader = Windows::the().form1();
+    reader.show();
+    // The reader's own timer shows it again once its frame is in place.
+    reader.hide();
+}
+
+void frmSplash::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+
+void frmSplash::closeEvent(QCloseEvent *event)
+{
+    // A key press such as Alt+F4 must not end the start half way: only the catalogue's load
+    // takes the splash away.
+    event->ignore();
 }

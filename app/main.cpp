@@ -1,7 +1,7 @@
 #include "app/font_substitutes.h"
+#include "app/frmsplash_splash_window.h"
 #include "app/qt_platform.h"
 #include "app/windows.h"
-#include "reader/form1_reader_window.h"
 
 #include <QApplication>
 
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     Windows::the().setPlatform(&platform);
     QObject::connect(&Windows::the(), &Windows::lastWindowUnloaded, &app, &QCoreApplication::quit);
 
-    // The reader lays itself out and loads the catalogue; its timer then shows both.
-    Windows::the().form1();
+    // The splash starts the chain: its timer loads the reader, which loads the catalogue.
+    Windows::the().splash().show();
     return app.exec();
 }

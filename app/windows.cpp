@@ -3,6 +3,7 @@
 #include "app/form2_taskbar_window.h"
 #include "app/frmsplash_splash_window.h"
 #include "app/platform.h"
+#include "app/x11_window_hints.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "reader/form1_reader_window.h"
 #include "settings/formn_settings_window.h"
@@ -45,10 +46,13 @@ void Windows::unload(FormWindow *window)
     // Clear the slot first: an unload handler that unloads other windows, or this one
     // again, must find it gone.
     *slot = nullptr;
+    // An unload handler may unload other windows; the end is told once, by the outermost unload.
+    ++m_unloading;
     window->Form_Unload();
+    --m_unloading;
     window->hide();
     window->deleteLater();
-    if (std::all_of(m_windows.begin(), m_windows.end(), [](const auto &w) { return w.isNull(); }))
+    if (m_unloading == 0 && std::all_of(m_windows.begin(), m_windows.end(), [](const auto &w) { return w.isNull(); }))
         emit lastWindowUnloaded();
 }
 
@@ -63,6 +67,13 @@ void Windows::endProgram(const QString &message)
 {
     platform().messageBox(nullptr, QStringLiteral("Веларион"), message, MessageIcon::Critical, MessageButtons::Ok);
     platform().endProgram(1);
+}
+
+void FormWindow::showEvent(QShowEvent *event)
+{
+    if (windowType() == Qt::Tool)
+        x11hints::keepOutOfTaskbar(this);
+    QWidget::showEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent *event)

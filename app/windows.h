@@ -65,4 +65,5 @@ private:
 
     std::array<QPointer<FormWindow>, 5> m_windows;
     Platform *m_platform = nullptr;
+    int m_unloading = 0; // unload handlers running now
 };

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libxcb1-dev
     fontconfig fonts-liberation2
     xvfb x11-utils xdotool imagemagick
     wbulgarian antiword

@@ -1,0 +1,215 @@
+#include "app/frmsplash_splash_window.h"
+#include "app/restart_mark.h"
+#include "app/windows.h"
+#include "assets/asset_paths.h"
+#include "catalogue/formb_catalogue_window.h"
+#include "catalogue_fixture.h"
+#include "reader/form1_reader_window.h"
+#include "scripted_platform.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// The start-up chain: the splash, then the reader with the catalogue in front, or the restart.
+class TestStartup : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_marks; // the restart marks of these tests, kept out of the real temporary folder
+    std::unique_ptr<QTemporaryDir> m_dir;
+    ScriptedPlatform m_platform;
+
+    void writeCatalogueRows(const QList<CatalogueEntry> &rows)
+    {
+        QFile::remove(m_dir->filePath("BAZA.mdb"));
+        QVERIFY(writeCatalogue(m_dir->filePath("BAZA.mdb"), rows));
+    }
+
+    // What VELARION's main does once the platform is in place.
+    static frmSplash &start()
+    {
+        frmSplash &splash = Windows::the().splash();
+        splash.show();
+        return splash;
+    }
+
+    QString relauncher() const { return QDir(m_dir->path()).filePath(QStringLiteral("REVO")); }
+
+    static bool loaded(WindowName name) { return Windows::the().isLoaded(name); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_marks.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_marks.path()));
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_platform = ScriptedPlatform();
+        m_platform.folder = m_dir->path();
+        Windows::the().setPlatform(&m_platform);
+        writeCatalogueRows({ { "Под игото", "Иван Вазов", "" }, { "Бай Ганьо", "Алеко Константинов", "" } });
+    }
+
+    void cleanup()
+    {
+        Windows::the().unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QFile::remove(restartmark::markPath(m_dir->path()));
+    }
+
+    void splashStandsAloneCentredUntilItsTick()
+    {
+        frmSplash &splash = start();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QCOMPARE(splash.geometry(), QRect(197, 184, 629, 399)); // centred on 1024 x 768
+        QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(splash.windowType(), Qt::Tool);
+        QVERIFY(splash.windowTitle().isEmpty());
+        QVERIFY(splash.Timer2->isActive());
+        QCOMPARE(splash.Timer2->interval(), 2000);
+        QVERIFY(!loaded(WindowName::Reader));
+        QVERIFY(!loaded(WindowName::Catalogue));
+        // The picture is drawn from the top-left corner; its two extra rows fall outside.
+        const QImage shown = splash.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = QImage(QString(assets::Splash)).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(picture.size(), assets::SplashSize);
+        QVERIFY(shown == picture.copy(0, 0, 629, 399));
+    }
+
+    void splashTakesNoInput()
+    {
+        frmSplash &splash = start();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(300, 200));
+        QTest::keyClick(&splash, Qt::Key_Escape);
+        QTest::keyClick(&splash, Qt::Key_F4, Qt::AltModifier);
+        QVERIFY(!splash.close()); // a close request from the window system is refused
+        QVERIFY(splash.isVisible());
+        QVERIFY(loaded(WindowName::Splash));
+        QVERIFY(splash.Timer2->isActive());
+        QVERIFY(!loaded(WindowName::Reader));
+    }
+
+    void normalStartShowsTheBookWithTheCatalogueInFront()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        frmSplash &splash = start();
+        QSignalSpy tick(splash.Timer2, &QTimer::timeout);
+        QVERIFY(tick.wait(3000));
+        const qint64 tickedAt = clock.elapsed();
+        // Coarse timers may fire up to 5% early.
+        QVERIFY2(tickedAt >= 1900, qPrintable(QString::number(tickedAt)));
+        // At the tick: reader and catalogue loaded, the splash gone, the reader hidden again.
+        QVERIFY(loaded(WindowName::Reader));
+        QVERIFY(loaded(WindowName::Catalogue));
+        QVERIFY(!loaded(WindowName::Splash));
+        Form1 &reader = Windows::the().form1();
+        FormB &catalogue = Windows::the().formB();
+        QVERIFY(!reader.isVisible());
+        QCOMPARE(catalogue.TxtName->text(), QStringLiteral("Под игото"));
+        QVERIFY(!reader.TimerRevo->isActive());
+        QVERIFY(reader.Timer->isActive());
+
+        // The reader's own 100 ms timer, started as the tick loaded it, shows both, the catalogue in front.
+        QTRY_VERIFY_WITH_TIMEOUT(reader.isVisible(), 1000);
+        QVERIFY2(clock.elapsed() >= 1900 + 95, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(catalogue.isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), &catalogue);
+        QVERIFY(!reader.TimerRevo->isActive());
+        QVERIFY(m_platform.started.isEmpty());
+        QVERIFY(m_platform.messages.isEmpty());
+    }
+
+    void emptyFirstTitleRestartsOnceThroughTheRelauncher()
+    {
+        writeCatalogueRows({ { "", "", "" }, { "Бай Ганьо", "Алеко Константинов", "" } });
+        QSignalSpy ended(&Windows::the(), &Windows::lastWindowUnloaded);
+        QElapsedTimer clock;
+        clock.start();
+        frmSplash &splash = start();
+        QSignalSpy tick(splash.Timer2, &QTimer::timeout);
+        QVERIFY(tick.wait(3000));
+        QPointer<Form1> reader = &Windows::the().form1();
+        QVERIFY(reader->TimerRevo->isActive());
+        QVERIFY(!loaded(WindowName::Catalogue));
+        QVERIFY(!loaded(WindowName::Splash));
+
+        // The book and the catalogue show for a moment, as in a normal start.
+        QTRY_VERIFY_WITH_TIMEOUT(reader->isVisible(), 1000);
+        QVERIFY(loaded(WindowName::Catalogue));
+        QVERIFY(Windows::the().formB().isVisible());
+        QVERIFY(m_platform.started.isEmpty());
+
+        // 500 ms after the reader's load every window is closed and the relauncher started.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_platform.started.isEmpty(), 2000);
+        QVERIFY2(clock.elapsed() >= 1900 + 475, qPrintable(QString::number(clock.elapsed())));
+        for (WindowName name : { WindowName::Splash, WindowName::Reader, WindowName::Catalogue,
+                 WindowName::Settings, WindowName::Taskbar })
+            QVERIFY(!loaded(name));
+        QCOMPARE(ended.count(), 1);
+        QTRY_VERIFY(reader.isNull());
+        QCOMPARE(m_platform.started, QStringList { relauncher() });
+        QVERIFY(m_platform.messages.isEmpty());
+        QVERIFY(QFile::exists(restartmark::markPath(m_dir->path())));
+    }
+
+    void startAfterARestart_data()
+    {
+        QTest::addColumn<int>("secondsLater");
+        QTest::addColumn<bool>("restartsAgain");
+        QTest::newRow("relaunched after 3 s") << 3 << false;
+        QTest::newRow("59 s later") << 59 << false;
+        QTest::newRow("a minute later") << 60 << true;
+    }
+
+    void startAfterARestart()
+    {
+        QFETCH(int, secondsLater);
+        QFETCH(bool, restartsAgain);
+        writeCatalogueRows({ { "", "", "" } });
+        const QDateTime firstStart = m_platform.clock;
+        start().Timer2_Timer();
+        QTRY_COMPARE_WITH_TIMEOUT(m_platform.started.size(), 1, 2000);
+        QCOMPARE(m_platform.started.first(), relauncher());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The relauncher starts the program again; its first title is still empty.
+        m_platform.clock = firstStart.addSecs(secondsLater);
+        start().Timer2_Timer();
+        Form1 &reader = Windows::the().form1();
+        QCOMPARE(reader.TimerRevo->isActive(), restartsAgain);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.isVisible(), 1000);
+        QVERIFY(Windows::the().formB().isVisible());
+        if (restartsAgain) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_platform.started.size(), 2, 2000);
+            return;
+        }
+        // A normal start: the mark is used up, and nothing is armed to close the book.
+        QVERIFY(!QFile::exists(restartmark::markPath(m_dir->path())));
+        QCOMPARE(m_platform.started.size(), 1);
+    }
+
+    void missingCatalogueEndsTheStartWithTheSplashUp()
+    {
+        QVERIFY(QFile::remove(m_dir->filePath("BAZA.mdb")));
+        start().Timer2_Timer();
+        QCOMPARE(m_platform.endedWith, QList<int> { 1 });
+        QCOMPARE(m_platform.messages.size(), 1);
+        QVERIFY(m_platform.messages.first().text.contains(QStringLiteral("BAZA.mdb")));
+        // The catalogue never finished its load, so nothing took the splash away.
+        QVERIFY(loaded(WindowName::Splash));
+        QVERIFY(!QFile::exists(m_dir->filePath("BAZA.mdb")));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
