@@ -13,6 +13,9 @@ public:
     virtual void Form_Load() { }
     virtual void Form_Unload() { }
 
+    // Places the window's client area in the middle of the screen.
+    void centreOnScreen();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     // A tool window (the book, the catalogue, the splash) stays out of the taskbar.

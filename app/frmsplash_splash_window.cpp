@@ -33,12 +33,7 @@ frmSplash::frmSplash(QWidget *parent)
     Timer2->start();
 }
 
-void frmSplash::Form_Load()
-{
-    const TwipSize screen = toTwips(Windows::the().platform().screenSize());
-    move(toPixels(
-        TwipPoint { (screen.width - ClientArea.width) / 2, (screen.height - ClientArea.height) / 2 }));
-}
+void frmSplash::Form_Load() { centreOnScreen(); }
 
 void frmSplash::Timer2_Timer()
 {

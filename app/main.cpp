@@ -1,4 +1,5 @@
 #include "app/font_substitutes.h"
+#include "app/memory_tuning.h"
 #include "app/frmsplash_splash_window.h"
 #include "app/qt_platform.h"
 #include "app/windows.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    keepLayoutMemory();
     QApplication app(argc, argv);
     // Hidden windows stay loaded; the window registry decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -69,6 +69,13 @@ void Windows::endProgram(const QString &message)
     platform().endProgram(1);
 }
 
+void FormWindow::centreOnScreen()
+{
+    // The client area is placed: the window system adds its frame only once the window is shown.
+    const QSize screen = Windows::the().platform().screenSize();
+    setGeometry(QRect(QPoint((screen.width() - width()) / 2, (screen.height() - height()) / 2), size()));
+}
+
 void FormWindow::showEvent(QShowEvent *event)
 {
     if (windowType() == Qt::Tool)

@@ -234,12 +234,6 @@ void FormB::connectHandlers()
     TxtNumber->installEventFilter(this);
 }
 
-void FormB::centreOnScreen()
-{
-    const QSize screen = Windows::the().platform().screenSize();
-    move((screen.width() - width()) / 2, (screen.height() - height()) / 2);
-}
-
 void FormB::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -91,7 +91,6 @@ private:
     void createControls();
     void placeControls();
     void connectHandlers();
-    void centreOnScreen();
 
     enum class Mode { Browse, Add };
     void setMode(Mode mode);

@@ -430,21 +430,28 @@ void Form1::beginLoad(const QString &waitingText)
     l1->repaint();
 }
 
-void Form1::B2_Click()
+QString Form1::chooseFileToOpen(const QString &filter)
 {
     // One load at a time: a document still being converted finishes first.
     if (m_converting)
-        return;
+        return {};
     if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
         catalogue->hide();
     resetPages();
-    const QString path = Windows::the().platform().openFileName(
-        this, QStringLiteral("Open"), QStringLiteral("Tеxt Files (*.txt)"));
+    const QString path = Windows::the().platform().openFileName(this, QStringLiteral("Open"), filter);
     if (path.isEmpty())
-        return;
+        return {};
     // What is on show from here on is no catalogue work: closing must not write into one.
     setCatalogueWork(-1);
     beginLoad(WaitingMessage);
+    return path;
+}
+
+void Form1::B2_Click()
+{
+    const QString path = chooseFileToOpen(QStringLiteral("Tеxt Files (*.txt)"));
+    if (path.isEmpty())
+        return;
     if (const auto error = R0->loadFromFile(path)) {
         showOpenFailure(error->message());
         return;
@@ -462,17 +469,9 @@ void Form1::showLoadedText()
 
 void Form1::B3_Click()
 {
-    if (m_converting)
-        return;
-    if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
-        catalogue->hide();
-    resetPages();
-    const QString path = Windows::the().platform().openFileName(
-        this, QStringLiteral("Open"), QStringLiteral("All Files (*.doc)"));
+    const QString path = chooseFileToOpen(QStringLiteral("All Files (*.doc)"));
     if (path.isEmpty())
         return;
-    setCatalogueWork(-1);
-    beginLoad(WaitingMessage);
     // The converter may take seconds: it runs on its own thread while the book keeps painting.
     m_converting = true;
     auto result = std::make_shared<ConvertedDocument>();

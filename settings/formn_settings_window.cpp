@@ -132,13 +132,6 @@ void FormN::Form_Load()
     centreOnScreen();
 }
 
-void FormN::centreOnScreen()
-{
-    // The client area is centred: the window system adds its frame only once the window is shown.
-    const QSize screen = Windows::the().platform().screenSize();
-    setGeometry(QRect(QPoint((screen.width() - width()) / 2, (screen.height() - height()) / 2), size()));
-}
-
 void FormN::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

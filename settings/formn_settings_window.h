@@ -40,7 +40,6 @@ private:
     void createControls();
     void placeControls();
     void connectHandlers();
-    void centreOnScreen();
 
     static Form1 *reader();
     void applyType(Form1 &reader, const QString &face, int points);

@@ -415,8 +415,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             titled(m_x11->windowsOf(pid), ReaderTitle) && titled(m_x11->windowsOf(pid), CatalogueTitle),
             6000);
+        // The splash's unload is carried out by the event loop, a moment after the reader shows.
+        QTRY_COMPARE_WITH_TIMEOUT(m_x11->windowsOf(pid).size(), 2, 3000);
         windows = m_x11->windowsOf(pid);
-        QCOMPARE(windows.size(), 2);
         const X11Window reader = *titled(windows, ReaderTitle);
         const X11Window catalogue = *titled(windows, CatalogueTitle);
         QCOMPARE(reader.geometry, QRect(QPoint(0, 0), Screen));

@@ -1,0 +1,265 @@
+#include "bench/paginate_bench.h"
+
+#include "bench/bench_support.h"
+#include "reader/book_layout.h"
+#include "reader/display_pane.h"
+#include "reader/page_measurer.h"
+#include "reader/page_store.h"
+#include "reader/pane_format.h"
+#include "reader/rich_text_view.h"
+#include "reader/text_file.h"
+#include "reader/text_source.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Options {
+    QString path;
+    QSize screen;
+    QString fontFamily;
+    double pointSize = 0;
+    int pageLimit = -1; // all pages
+    bool verify = false;
+};
+
+std::optional<Options> parseOptions(const QStringList &args)
+{
+    Options options;
+    options.path = args.value(0);
+    const QStringList screen = flagValue(args, QStringLiteral("--screen")).split(QLatin1Char('x'));
+    options.screen = QSize(screen.value(0).toInt(), screen.value(1).toInt());
+    options.fontFamily = flagValue(args, QStringLiteral("--font"), QStringLiteral("Arial"));
+    options.pointSize = flagValue(args, QStringLiteral("--size"), QStringLiteral("14")).toDouble();
+    const QString pages = flagValue(args, QStringLiteral("--pages"), QStringLiteral("all"));
+    if (pages != QLatin1String("all")) {
+        bool ok = false;
+        options.pageLimit = pages.toInt(&ok);
+        if (!ok || options.pageLimit < 2)
+            return std::nullopt;
+    }
+    options.verify = args.contains(QStringLiteral("--verify"));
+    if (options.path.isEmpty() || options.path.startsWith(QLatin1String("--")) || screen.size() != 2
+        || options.screen.isEmpty() || options.pointSize <= 0)
+        return std::nullopt;
+    return options;
+}
+
+// Nearest rank: the smallest value that at least `fraction` of the values do not exceed.
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0;
+    const auto rank
+        = std::clamp<std::size_t>(std::size_t(std::ceil(fraction * values.size())), 1, values.size());
+    std::nth_element(values.begin(), values.begin() + (rank - 1), values.end());
+    return values[rank - 1];
+}
+
+// The process's peak resident memory (VmHWM), in MB.
+double peakRssMb()
+{
+    // A file of /proc reports no size, which QFile takes for an empty file.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atof(line.c_str() + 6) / 1024;
+    }
+    return -1;
+}
+
+double round2(double value) { return std::round(value * 100) / 100; }
+
+// The reader's working view and panes, cutting pages as its timers do.
+class Pager {
+public:
+    Pager(RichTextView &workingView, PageMeasurer &measurer)
+        : R1(workingView)
+        , m_measurer(measurer)
+    {
+    }
+
+    // Cuts the page at the working view's caret off the front and sets it into `pane`, as a tick
+    // of the reader's page timers does. The page's cost is its measuring and cutting; the pane
+    // showing it is counted apart, in the tick.
+    void takePage(DisplayPane &pane)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        R1.selectOnePage(m_measurer);
+        const PageStore::Page page = m_pages.page(m_pages.take(R1.selectionLength()));
+        const double beforePane = elapsedMs(timer);
+        pane.setPageText(R1.content().window(page.start, page.length));
+        // The pane lays its page out now, as it must before it is painted.
+        pane.document()->size();
+        const double afterPane = elapsedMs(timer);
+        R1.setSelectedText(QString());
+        const double done = elapsedMs(timer);
+        pageMs.push_back(beforePane + (done - afterPane));
+        tickMs.push_back(done);
+    }
+
+    bool textLeft() const { return R1.length() > 0; }
+    const PageStore &pages() const { return m_pages; }
+
+    std::vector<double> pageMs;
+    std::vector<double> tickMs;
+
+private:
+    RichTextView &R1;
+    PageMeasurer &m_measurer;
+    PageStore m_pages;
+};
+
+void showAndSettle(DisplayPane &pane)
+{
+    pane.show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// Checks every page taken: it continues the page before it, holds the file's text for its place
+// (decoded here whole, by another path than the book's windows), fits a real pane with no
+// scrolling, and could take no further line. Returns the number of pages that fail, and counts
+// a text that the pages do not cover to its end as one failure more.
+int verifyPages(const QString &path, const PageStore &pages, const TextSource &content,
+    const PaneFormat &format, bool wholeTextTaken)
+{
+    const LoadedText reference = loadTextFile(path);
+    DisplayPane pane;
+    pane.setFormat(format);
+    showAndSettle(pane);
+
+    QTextStream err(stderr);
+    int failures = 0;
+    const auto fail = [&](int number, const PageStore::Page &page, const char *what) {
+        if (++failures <= 20)
+            err << "page " << number << " at " << page.start << " (" << page.length << " units): " << what
+                << "\n";
+    };
+    if (content.length() != reference.text.size()) {
+        ++failures;
+        err << "loaded text has " << content.length() << " units, the file decoded whole "
+            << reference.text.size() << "\n";
+    }
+    qsizetype expectedStart = 0;
+    for (int number = 1; number <= pages.TakenCount(); ++number) {
+        const PageStore::Page page = pages.page(number);
+        if (page.length == 0)
+            break; // past the end of the text: the reader shows empty pages there
+        const QString text = content.window(page.start, page.length);
+        if (page.start != expectedStart)
+            fail(number, page, "does not start where the page before it ends");
+        else if (QStringView(text) != QStringView(reference.text).mid(page.start, page.length))
+            fail(number, page, "differs from the file's text");
+        else {
+            const PageCheck check = checkPage(pane, content, page.start, page.length);
+            if (!check.fits)
+                fail(number, page, "overflows its pane");
+            else if (!check.isLongest)
+                fail(number, page, "could take one more line");
+        }
+        expectedStart = page.start + page.length;
+    }
+    if (wholeTextTaken && expectedStart != reference.text.size()) {
+        ++failures;
+        err << "the pages end at " << expectedStart << ", the text at " << reference.text.size() << "\n";
+    }
+    return failures;
+}
+
+} // namespace
+
+int runPaginateBench(const QStringList &args)
+{
+    const std::optional<Options> options = parseOptions(args);
+    if (!options) {
+        QTextStream(stderr) << "usage: velarion-bench paginate FILE --screen WxH --font NAME --size PT "
+                               "[--pages N|all] [--verify]\n";
+        return 2;
+    }
+
+    // The reader's panes exist and are on screen before a file is opened.
+    DisplayPane l1;
+    DisplayPane l2;
+    showAndSettle(l1);
+    showAndSettle(l2);
+    RichTextView R0;
+    RichTextView R1;
+    PageMeasurer measurer;
+
+    QElapsedTimer timer;
+    timer.start();
+    if (const auto error = R0.loadFromFile(options->path)) {
+        QTextStream(stderr) << error->message() << "\n";
+        return 1;
+    }
+    R1.shareContent(R0);
+    const double loadMs = elapsedMs(timer);
+
+    // From here as the reader goes on after loading: the reading font for panes and measurer,
+    // then the left and the right page of the first spread.
+    timer.restart();
+    PaneFormat format = l1.format();
+    format.fontFamily = options->fontFamily;
+    format.fontPointSize = options->pointSize;
+    format.paneSize = layoutBook(toTwips(options->screen)).pagePixels();
+    l1.setFormat(format);
+    l2.setFormat(format);
+    measurer.setFormat(format);
+    Pager pager(R1, measurer);
+    pager.takePage(l2);
+    pager.takePage(l1);
+    const double firstSpreadMs = elapsedMs(timer);
+
+    while (pager.textLeft() && (options->pageLimit < 0 || pager.pages().TakenCount() < options->pageLimit))
+        pager.takePage(pager.pages().TakenCount() % 2 == 0 ? l2 : l1);
+    const double rssMb = peakRssMb();
+
+    // Pages that hold text; the first spread of a short text may end with an empty page.
+    int pages = 0;
+    while (pages < pager.pages().TakenCount() && !pager.pages().isEmptyPage(pages + 1))
+        ++pages;
+    const std::vector<double> late(
+        pager.pageMs.end() - std::min<std::ptrdiff_t>(100, pager.pageMs.size()), pager.pageMs.end());
+
+    QJsonObject figures {
+        { QStringLiteral("file"), options->path },
+        { QStringLiteral("screen"),
+            QStringLiteral("%1x%2").arg(options->screen.width()).arg(options->screen.height()) },
+        { QStringLiteral("pane"),
+            QStringLiteral("%1x%2").arg(format.paneSize.width()).arg(format.paneSize.height()) },
+        { QStringLiteral("font"), options->fontFamily },
+        { QStringLiteral("size"), options->pointSize },
+        { QStringLiteral("bytes"), QFile(options->path).size() },
+        { QStringLiteral("chars"), R0.length() },
+        { QStringLiteral("load_ms"), round2(loadMs) },
+        { QStringLiteral("first_spread_ms"), round2(firstSpreadMs) },
+        { QStringLiteral("pages"), pages },
+        { QStringLiteral("text_end_reached"), !pager.textLeft() },
+        { QStringLiteral("page_ms_median"), round2(percentile(pager.pageMs, 0.5)) },
+        { QStringLiteral("page_ms_p99"), round2(percentile(pager.pageMs, 0.99)) },
+        { QStringLiteral("page_ms_max"), round2(percentile(pager.pageMs, 1.0)) },
+        { QStringLiteral("late_page_ms_median"), round2(percentile(late, 0.5)) },
+        { QStringLiteral("tick_ms_median"), round2(percentile(pager.tickMs, 0.5)) },
+        { QStringLiteral("tick_ms_p99"), round2(percentile(pager.tickMs, 0.99)) },
+        { QStringLiteral("peak_rss_mb"), round2(rssMb) },
+    };
+    if (options->verify) {
+        timer.restart();
+        figures.insert(QStringLiteral("verify_failures"),
+            verifyPages(options->path, pager.pages(), R0.content(), format, !pager.textLeft()));
+        figures.insert(QStringLiteral("verify_s"), round2(elapsedMs(timer) / 1000));
+    }
+    printFigures(figures);
+    return 0;
+}

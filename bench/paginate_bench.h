@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+
+// Opens a text file as the reader's "open text file" command does and cuts its pages as the
+// reader does, timing the load, the first spread and each page. With --verify it then checks
+// every page in a real display pane and against the file's text (untimed).
+//   paginate FILE --screen WxH --font NAME --size PT [--pages N|all] [--verify]
+int runPaginateBench(const QStringList &args);
