@@ -235,6 +235,7 @@ public:
         qint64 startedAt = 0; // ms since the watch began
         qint64 endedAt = -1;
         QStringList titlesShown;
+        int sightings = 0;
     };
 
     ProcessWatch(const QString &folder, X11Display &display)
@@ -253,7 +254,9 @@ public:
     {
         QList<Run> found;
         for (const Run &run : runs) {
-            if (run.program == program)
+            // A program starting another one forks a copy of itself that at once becomes the
+            // other program; one sighting of such a copy is no run of its own.
+            if (run.program == program && run.sightings >= 2)
                 found.append(run);
         }
         return found;
@@ -283,7 +286,8 @@ private:
                 run = runs.end();
             }
             if (run == runs.end())
-                run = runs.insert(runs.end(), Run { program, pid, m_clock.elapsed(), -1, {} });
+                run = runs.insert(runs.end(), Run { program, pid, m_clock.elapsed(), -1, {}, 0 });
+            ++run->sightings;
             for (const X11Window &window : m_display.windowsOf(pid)) {
                 if (!run->titlesShown.contains(window.title))
                     run->titlesShown.append(window.title);
