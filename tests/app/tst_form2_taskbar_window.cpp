@@ -4,7 +4,7 @@
 #include "catalogue_fixture.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
-#include "scripted_platform.h"
+#include "program_folder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,24 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-QString bookText()
-{
-    QStringList lines;
-    for (int i = 1; i <= 150; ++i)
-        lines << QStringLiteral(
-            "%1. Тръгнал Хитър Петър по широкия свят да търси късмета си, а пътят бил дълъг "
-            "и прашен, и всяко село по него имало своя приказка за разказване.")
-                     .arg(i);
-    return lines.join(QLatin1Char('\n'));
-}
-
-// What the user sees of the book: the numbers and both pages.
-QString spread(const Form1 &reader)
-{
-    return reader.S1->text() + "-" + reader.S2->text() + ":" + reader.l2->pageText() + "|"
-        + reader.l1->pageText();
-}
 
 enum class SizeChange { Minimise, Restore, Maximise, Resize };
 
@@ -48,8 +30,8 @@ Q_DECLARE_METATYPE(SizeChange)
 class TestForm2 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPlatform m_platform;
+    ProgramFolder m_folder;
+    ScriptedPlatform &m_platform = m_folder.platform;
 
     // The reader after its start, showing spread 3-4 of a text.
     Form1 &readerAtSecondSpread()
@@ -57,12 +39,7 @@ class TestForm2 : public QObject {
         Form1 &reader = Windows::the().form1();
         if (!QTest::qWaitFor([&] { return reader.isVisible() && !reader.Timer->isActive(); }, 2000))
             qFatal("the reader did not come up");
-        const QString path = m_dir->filePath("kniga.txt");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bookText().toUtf8()) <= 0)
-            qFatal("cannot write the text");
-        file.close();
-        m_platform.fileNames.enqueue(path);
+        m_platform.fileNames.enqueue(m_folder.writeFile("kniga.txt", numberedTale(150).toUtf8()));
         reader.B2_Click();
         if (!QTest::qWaitFor([&] { return reader.S2->text() == "2"; }, 2000))
             qFatal("the first spread was not taken");
@@ -88,37 +65,30 @@ class TestForm2 : public QObject {
         QVERIFY(reader.isVisible());
         QVERIFY(!form2.isVisible());
         QVERIFY(Windows::the().isLoaded(WindowName::Taskbar));
-        QCOMPARE(spread(reader), before);
+        QCOMPARE(spreadOnShow(reader), before);
         QTRY_COMPARE(QApplication::activeWindow(), &reader);
     }
 
 private slots:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_platform = ScriptedPlatform();
-        m_platform.folder = m_dir->path();
-        Windows::the().setPlatform(&m_platform);
-        QVERIFY(writeCatalogue(m_dir->filePath("BAZA.mdb"), { { "Хитър Петър", "Народна", "" } }));
+        m_folder.reset();
+        QVERIFY(writeCatalogue(m_folder.catalogue(), { { "Хитър Петър", "Народна", "" } }));
     }
 
-    void cleanup()
-    {
-        Windows::the().unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { ProgramFolder::unloadWindows(); }
 
     void firstHideChangesOnlyTheLabel()
     {
         Form1 &reader = readerAtSecondSpread();
-        const QString before = spread(reader);
+        const QString before = spreadOnShow(reader);
         QVERIFY(!Windows::the().isLoaded(WindowName::Taskbar));
         Form2 &form2 = hideReader(reader);
         QVERIFY(!reader.isVisible());
         QVERIFY(form2.isVisible());
         QCOMPARE(form2.RestoreToggle, qint16(1));
         QCOMPARE(form2.Label1->text(), QStringLiteral("1"));
-        QCOMPARE(spread(reader), before);
+        QCOMPARE(spreadOnShow(reader), before);
 
         // Its place: wholly left of the screen, with a title bar, a sizable border and the icon.
         QCOMPARE(form2.windowTitle(), QStringLiteral("Българска класика"));
@@ -149,7 +119,7 @@ private slots:
         QFETCH(bool, wasMinimised);
         QFETCH(qint16, toggleAfter);
         Form1 &reader = readerAtSecondSpread();
-        const QString before = spread(reader);
+        const QString before = spreadOnShow(reader);
         Form2 &form2 = hideReader(reader);
         if (wasMinimised) {
             changeState(form2, Qt::WindowMinimized);
@@ -211,7 +181,7 @@ private slots:
         QFETCH(qint16, toggle);
         QFETCH(bool, readerComesBack);
         Form1 &reader = readerAtSecondSpread();
-        const QString before = spread(reader);
+        const QString before = spreadOnShow(reader);
         Form2 &form2 = hideReader(reader);
         // Another window takes the activation; then the user activates Form2's entry.
         QWidget other;
@@ -240,7 +210,7 @@ private slots:
     {
         QSignalSpy ended(&Windows::the(), &Windows::lastWindowUnloaded);
         Form1 &reader = readerAtSecondSpread();
-        const QString before = spread(reader);
+        const QString before = spreadOnShow(reader);
         Form2 &form2 = hideReader(reader);
         QVERIFY(!form2.close());
         verifyReaderBack(reader, form2, before);

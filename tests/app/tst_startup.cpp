@@ -5,7 +5,7 @@
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
 #include "reader/form1_reader_window.h"
-#include "scripted_platform.h"
+#include "program_folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,13 +21,13 @@ class TestStartup : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_marks; // the restart marks of these tests, kept out of the real temporary folder
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPlatform m_platform;
+    ProgramFolder m_folder;
+    ScriptedPlatform &m_platform = m_folder.platform;
 
     void writeCatalogueRows(const QList<CatalogueEntry> &rows)
     {
-        QFile::remove(m_dir->filePath("BAZA.mdb"));
-        QVERIFY(writeCatalogue(m_dir->filePath("BAZA.mdb"), rows));
+        QFile::remove(m_folder.catalogue());
+        QVERIFY(writeCatalogue(m_folder.catalogue(), rows));
     }
 
     // What VELARION's main does once the platform is in place.
@@ -38,7 +38,7 @@ class TestStartup : public QObject {
         return splash;
     }
 
-    QString relauncher() const { return QDir(m_dir->path()).filePath(QStringLiteral("REVO")); }
+    QString relauncher() const { return QDir(m_folder.path()).filePath(QStringLiteral("REVO")); }
 
     static bool loaded(WindowName name) { return Windows::the().isLoaded(name); }
 
@@ -51,18 +51,14 @@ private slots:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_platform = ScriptedPlatform();
-        m_platform.folder = m_dir->path();
-        Windows::the().setPlatform(&m_platform);
+        m_folder.reset();
         writeCatalogueRows({ { "Под игото", "Иван Вазов", "" }, { "Бай Ганьо", "Алеко Константинов", "" } });
     }
 
     void cleanup()
     {
-        Windows::the().unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QFile::remove(restartmark::markPath(m_dir->path()));
+        ProgramFolder::unloadWindows();
+        QFile::remove(restartmark::markPath(m_folder.path()));
     }
 
     void splashStandsAloneCentredUntilItsTick()
@@ -159,7 +155,7 @@ private slots:
         QTRY_VERIFY(reader.isNull());
         QCOMPARE(m_platform.started, QStringList { relauncher() });
         QVERIFY(m_platform.messages.isEmpty());
-        QVERIFY(QFile::exists(restartmark::markPath(m_dir->path())));
+        QVERIFY(QFile::exists(restartmark::markPath(m_folder.path())));
     }
 
     void startAfterARestart_data()
@@ -194,20 +190,20 @@ private slots:
             return;
         }
         // A normal start: the mark is used up, and nothing is armed to close the book.
-        QVERIFY(!QFile::exists(restartmark::markPath(m_dir->path())));
+        QVERIFY(!QFile::exists(restartmark::markPath(m_folder.path())));
         QCOMPARE(m_platform.started.size(), 1);
     }
 
     void missingCatalogueEndsTheStartWithTheSplashUp()
     {
-        QVERIFY(QFile::remove(m_dir->filePath("BAZA.mdb")));
+        QVERIFY(QFile::remove(m_folder.catalogue()));
         start().Timer2_Timer();
         QCOMPARE(m_platform.endedWith, QList<int> { 1 });
         QCOMPARE(m_platform.messages.size(), 1);
         QVERIFY(m_platform.messages.first().text.contains(QStringLiteral("BAZA.mdb")));
         // The catalogue never finished its load, so nothing took the splash away.
         QVERIFY(loaded(WindowName::Splash));
-        QVERIFY(!QFile::exists(m_dir->filePath("BAZA.mdb")));
+        QVERIFY(!QFile::exists(m_folder.catalogue()));
     }
 };
 

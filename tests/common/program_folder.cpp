@@ -1,9 +1,11 @@
 #include "program_folder.h"
 
 #include "app/windows.h"
+#include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
@@ -37,6 +39,22 @@ QStringList comboEntries(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         list << combo->itemText(i);
     return list;
+}
+
+QString numberedTale(int paragraphs)
+{
+    QStringList lines;
+    for (int i = 1; i <= paragraphs; ++i)
+        lines << QStringLiteral("%1. Имало едно време един беден човек, който живеел в малка къщурка накрай "
+                                "селото и всеки ден ходел в гората за дърва, а вечер разказвал приказки на децата.")
+                     .arg(i);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString spreadOnShow(const Form1 &reader)
+{
+    return reader.S1->text() + QLatin1Char('-') + reader.S2->text() + QLatin1Char(':') + reader.l2->pageText()
+        + QLatin1Char('|') + reader.l1->pageText();
 }
 
 Form1 &startReader()

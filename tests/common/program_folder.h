@@ -30,5 +30,11 @@ private:
 
 QStringList comboEntries(const QComboBox *combo);
 
+// A Bulgarian text of numbered paragraphs, several pages long; paragraph 1 starts "1. Имало".
+QString numberedTale(int paragraphs);
+
+// What the reader shows: both page numbers and both pages, in one comparable text.
+QString spreadOnShow(const Form1 &reader);
+
 // The reader once both layout stages have run, with the catalogue in front.
 Form1 &startReader();

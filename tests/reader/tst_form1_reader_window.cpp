@@ -18,17 +18,6 @@
 
 namespace {
 
-// A Bulgarian text of about `paragraphs` paragraphs, several pages long.
-QString bookText(int paragraphs)
-{
-    QStringList lines;
-    for (int i = 1; i <= paragraphs; ++i)
-        lines << QStringLiteral("%1. Имало едно време един беден човек, който живеел в малка къщурка накрай "
-                                "селото и всеки ден ходел в гората за дърва, а вечер разказвал приказки на децата.")
-                     .arg(i);
-    return lines.join(QLatin1Char('\n'));
-}
-
 // Times, from one start, at which each pane got a new page.
 struct PaneTimes {
     QElapsedTimer clock;
@@ -51,11 +40,6 @@ class TestForm1 : public QObject {
         m_platform.fileNames.enqueue(path);
         reader.B2_Click();
         QVERIFY(QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000));
-    }
-
-    static QString spread(const Form1 &reader)
-    {
-        return reader.S1->text() + "-" + reader.S2->text() + ":" + reader.l2->pageText() + "|" + reader.l1->pageText();
     }
 
 private slots:
@@ -112,7 +96,7 @@ private slots:
     void leftPageFirstThenRightPageAndNumbers()
     {
         Form1 &reader = startReader();
-        const QString path = writeText("kniga.txt", bookText(120).toUtf8());
+        const QString path = writeText("kniga.txt", numberedTale(120).toUtf8());
         PaneTimes times;
         connect(reader.l2, &QTextEdit::textChanged, this, [&] { times.left << times.clock.elapsed(); });
         connect(reader.l1, &QTextEdit::textChanged, this, [&] { times.right << times.clock.elapsed(); });
@@ -137,20 +121,20 @@ private slots:
     void backTwiceAndForwardTwiceAtOnce()
     {
         Form1 &reader = startReader();
-        openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
+        openWithB2(reader, writeText("kniga.txt", numberedTale(200).toUtf8()));
         for (int i = 0; i < 2; ++i) {
             reader.naprede();
             QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
         }
         QCOMPARE(reader.S2->text(), QStringLiteral("6"));
-        const QString fifthAndSixth = spread(reader);
+        const QString fifthAndSixth = spreadOnShow(reader);
         reader.turnBack();
         reader.turnBack();
         QCOMPARE(reader.S2->text(), QStringLiteral("2"));
         reader.naprede();
         QVERIFY(!reader.isTurning()); // served from the store, no take
         reader.naprede();
-        QCOMPARE(spread(reader), fifthAndSixth);
+        QCOMPARE(spreadOnShow(reader), fifthAndSixth);
 
         // At the first spread, turning back changes nothing.
         reader.turnBack();
@@ -163,7 +147,7 @@ private slots:
     void pagesTakenGiveBackTheText()
     {
         Form1 &reader = startReader();
-        const QString text = bookText(90);
+        const QString text = numberedTale(90);
         openWithB2(reader, writeText("kniga.txt", text.toUtf8()));
         QString joined;
         for (int guard = 0; guard < 100 && !reader.l1->pageText().isEmpty(); ++guard) {
@@ -190,7 +174,7 @@ private slots:
     void turnWhileTakingIsIgnored()
     {
         Form1 &reader = startReader();
-        m_platform.fileNames.enqueue(writeText("kniga.txt", bookText(200).toUtf8()));
+        m_platform.fileNames.enqueue(writeText("kniga.txt", numberedTale(200).toUtf8()));
         reader.B2_Click();
         reader.naprede();
         reader.naprede();
@@ -214,7 +198,7 @@ private slots:
         QFETCH(int, stored);
         QFETCH(QString, lastRight);
         Form1 &reader = startReader();
-        openWithB2(reader, writeText("kniga.txt", bookText(stored == 400 ? 20 : 200).toUtf8()));
+        openWithB2(reader, writeText("kniga.txt", numberedTale(stored == 400 ? 20 : 200).toUtf8()));
         QElapsedTimer clock;
         clock.start();
         reader.startFastForward(stored);
@@ -231,7 +215,7 @@ private slots:
     void reloadMarkRestartsNumberingAndHidesCatalogue()
     {
         Form1 &reader = startReader();
-        openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
+        openWithB2(reader, writeText("kniga.txt", numberedTale(200).toUtf8()));
         reader.naprede();
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
         FormB &catalogue = Windows::the().formB();
@@ -253,7 +237,7 @@ private slots:
     void cancelledDialogKeepsThePages()
     {
         Form1 &reader = startReader();
-        openWithB2(reader, writeText("kniga.txt", bookText(200).toUtf8()));
+        openWithB2(reader, writeText("kniga.txt", numberedTale(200).toUtf8()));
         const QString before = reader.l2->pageText() + reader.l1->pageText();
         Windows::the().formB().show();
         reader.B2_Click(); // no file name queued: cancelled

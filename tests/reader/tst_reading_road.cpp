@@ -20,16 +20,6 @@ const QString Title = QStringLiteral("Хитър Петър");
 const QString Author = QStringLiteral("Български народни приказки");
 const QString Question = QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?");
 
-QString longTale()
-{
-    QStringList lines;
-    for (int i = 1; i <= 900; ++i)
-        lines << QStringLiteral("%1. Хитър Петър тръгнал по пътя към града и срещнал един скъперник, "
-                                "който носел торба жълтици и не давал никому нищо.")
-                     .arg(i);
-    return lines.join(QLatin1Char('\n'));
-}
-
 // Windows-1251 bytes of a text, with CR LF line ends.
 QByteArray cp1251(const QString &text)
 {
@@ -90,7 +80,7 @@ private slots:
 
     void comesBackToTheSamePageInTheSameType()
     {
-        writeWork(Title, longTale().toUtf8());
+        writeWork(Title, numberedTale(900).toUtf8());
         QVERIFY(writeCatalogue(catalogue(),
             { { "Друго", "Автор", "" }, { Title, Author, "24/Times New Roman/14.25/12640511/8438015" } }));
         Form1 &reader = startReader();
@@ -129,7 +119,7 @@ private slots:
 
     void noKeepsTypeButForgetsThePage()
     {
-        writeWork(Title, longTale().toUtf8());
+        writeWork(Title, numberedTale(900).toUtf8());
         QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "2/Courier New/10/65535/16777215" } }));
         Form1 &reader = startReader();
         pick(Windows::the().formB(), Title + " / " + Author);
@@ -154,11 +144,11 @@ private slots:
     void noQuestionWithoutACatalogueWorkOnShow()
     {
         QFETCH(QString, how);
-        writeWork(Title, how == "short" ? QByteArray("Кратко.") : longTale().toUtf8());
+        writeWork(Title, how == "short" ? QByteArray("Кратко.") : numberedTale(900).toUtf8());
         const QString other = m_folder.filePath("other.txt");
         QFile file(other);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(longTale().left(5000).toUtf8());
+        file.write(numberedTale(900).left(5000).toUtf8());
         file.close();
         QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "6/Arial/14/1/2" }, {} }));
         Form1 &reader = startReader();

@@ -5,7 +5,7 @@
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
-#include "scripted_platform.h"
+#include "program_folder.h"
 #include "settings/formn_settings_window.h"
 
 #include <QAbstractItemView>
@@ -18,18 +18,6 @@
 #include <QtTest>
 
 namespace {
-
-// A Bulgarian text of many pages, each paragraph numbered so that page 1 is easy to tell.
-QString bookText()
-{
-    QStringList lines;
-    for (int i = 1; i <= 200; ++i)
-        lines << QStringLiteral(
-            "%1. Имало едно време един беден човек, който живеел в малка къщурка накрай "
-            "селото и всеки ден ходел в гората за дърва, а вечер разказвал приказки на децата.")
-                     .arg(i);
-    return lines.join(QLatin1Char('\n'));
-}
 
 // Picks a list entry as a user does: open the list and click the entry.
 void pick(QComboBox *combo, int row)
@@ -64,29 +52,15 @@ QString appearance(const Form1 &reader, const FormN &settings)
 class TestFormN : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    ScriptedPlatform m_platform;
+    ProgramFolder m_folder;
+    ScriptedPlatform &m_platform = m_folder.platform;
     QString m_text;
     QString m_firstPage; // page 1 as the text was first laid out
-
-    // The reader after its start: both layout stages run, the catalogue in front.
-    Form1 &startedReader()
-    {
-        Form1 &reader = Windows::the().form1();
-        if (!QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000))
-            qFatal("the second layout stage did not run");
-        return reader;
-    }
 
     // The reader with a text of many pages open at spread 3-4, and the settings window shown.
     FormN &settingsOverBook(Form1 &reader)
     {
-        const QString path = m_dir->filePath("kniga.txt");
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(m_text.toUtf8()) < 0)
-            qFatal("cannot write the text");
-        file.close();
-        m_platform.fileNames.enqueue(path);
+        m_platform.fileNames.enqueue(m_folder.writeFile("kniga.txt", m_text.toUtf8()));
         reader.B2_Click();
         if (!QTest::qWaitFor(
                 [&] { return reader.S2->text() == QLatin1String("2") && !reader.isTurning(); }, 2000))
@@ -111,27 +85,20 @@ class TestFormN : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_text = bookText(); }
+    void initTestCase() { m_text = numberedTale(200); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_platform = ScriptedPlatform();
-        m_platform.folder = m_dir->path();
-        Windows::the().setPlatform(&m_platform);
+        m_folder.reset();
         QVERIFY(writeCatalogue(
-            m_dir->filePath("BAZA.mdb"), { { "Приказка", "Български народни приказки", "" } }));
+            m_folder.catalogue(), { { "Приказка", "Български народни приказки", "" } }));
     }
 
-    void cleanup()
-    {
-        Windows::the().unloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void cleanup() { ProgramFolder::unloadWindows(); }
 
     void loadShowsListsAndTheReadersType()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         reader.setReadingFont(QStringLiteral("Times New Roman"), 14.25);
         reader.B4_Click();
         FormN &settings = Windows::the().formN();
@@ -188,7 +155,7 @@ private slots:
         QFETCH(QString, face);
         QFETCH(int, points);
 
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
         FormB &catalogue = Windows::the().formB();
         catalogue.show();
@@ -240,7 +207,7 @@ private slots:
     void typeChangeEndsATurnUnderWay()
     {
         QFETCH(bool, fastForward);
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
         if (fastForward) {
             reader.startFastForward(40);
@@ -261,7 +228,7 @@ private slots:
 
     void withoutATextOnlyTheTypeChanges()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         reader.B4_Click();
         FormN &settings = Windows::the().formN();
         pick(settings.Combo2, 14); // 20 points
@@ -276,7 +243,7 @@ private slots:
 
     void colourReachesOnlyThePanes()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
         const QString pagesBefore = reader.l2->pageText() + reader.l1->pageText();
         const QColor viewsBefore = reader.R0->backColour();
@@ -322,7 +289,7 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, answered);
         QFETCH(QFont, font);
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
         const QString before = appearance(reader, settings);
         if (answered)
@@ -336,7 +303,7 @@ private slots:
 
     void typedTextIsNeverAChoice()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
         for (auto [combo, typed] : { std::pair { settings.Combo1, QStringLiteral("Times New Roman") },
                  std::pair { settings.Combo2, QStringLiteral("20") } }) {
@@ -354,7 +321,7 @@ private slots:
 
     void hideKeepsBoxesCloseBoxRefillsThem()
     {
-        Form1 &reader = startedReader();
+        Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
         pick(settings.Combo1, 1);
         QTRY_VERIFY_WITH_TIMEOUT(!settings.isVisible() && !reader.isTurning(), 2000);
