@@ -3,7 +3,8 @@ that stands over the lists' arrows, and the reader's frame on a wide screen."""
 
 import unittest
 
-from velarion_e2e import CATALOGUE, CATALOGUE_CONTROLS, Box, VelarionTestCase, wait_for
+from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, Box, VelarionTestCase, box_of, pixels,
+                          wait_for)
 
 ZAHARI = "Захари Стоянов"
 NOTES = "Записки по българските въстания"
@@ -48,6 +49,42 @@ class PortraitsLeaveTheListsFree(VelarionTestCase):
         # The work opens: the reader hides the catalogue and shows the work's first page.
         self.wait_window_gone(catalogue)
         self.assertEqual(self.windows(run.pid, CATALOGUE), [])
+
+
+DESK = (255, 192, 128)
+BUTTON_FACE = (239, 239, 239)
+
+
+class WideScreenFrame(VelarionTestCase):
+    SCREEN = (1920, 1080)
+
+    def test_the_bars_run_on_where_their_pieces_end(self):
+        self.make_demo_folder()
+        run = self.start_velarion()
+        reader, catalogue = self.wait_reader(run)
+        width, height = self.SCREEN
+        margin = pixels(400)  # from the screen's edges to the pages
+        spine_left, spine_right = self.reader["l2"].x + self.reader["l2"].width, self.reader["l1"].x
+        strips = {
+            # The top and bottom bars' gaps lie between the spine and the right-hand pieces.
+            "top bar": Box(0, 0, width, margin),
+            "bottom bar": Box(0, height - margin, width, margin),
+            "left bar": Box(0, 0, margin, height),
+            "right bar": Box(width - margin, 0, margin, height),
+            "spine": Box(spine_left, 0, spine_right - spine_left, height),
+        }
+        # The reader paints its frame once it is shown: wait until the top bar stands still.
+        self.wait_screen_settled(strips["top bar"])
+        screen = self.screenshot()
+        hidden = [box_of(catalogue), self.reader["S1"], self.reader["S2"]]
+        for name, strip in strips.items():
+            for x in range(strip.x, strip.x + strip.width):
+                for y in range(strip.y, strip.y + strip.height):
+                    if any(h.x <= x < h.x + h.width and h.y <= y < h.y + h.height for h in hidden):
+                        continue
+                    colour = screen.getpixel((x, y))
+                    self.assertNotIn(colour, (DESK, BUTTON_FACE),
+                                     "%s shows %s at (%d, %d)" % (name, colour, x, y))
 
 
 if __name__ == "__main__":
