@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 
 namespace {
@@ -211,7 +212,30 @@ void FormB::placeControls()
     Nazad->setGeometry(twips(1440, 3000, 615, 495));
     B_Napred->setGeometry(twips(7440, 2880, 615, 495));
     Command2->setGeometry(twips(9000, 0, 375, 615));
+    fitCaptions();
     placePortraits();
+}
+
+void FormB::fitCaptions()
+{
+    // Under its icon a tool button's caption gets what the frame leaves once the style has put its
+    // 4-pixel gap under the icon and kept a pixel at the bottom: the icon gives way, so that the
+    // caption's whole line shows, descenders included.
+    // Their captions are in the platform's usual button size, 8.25 pt: at the lists' 9.75 pt the
+    // words are wider than the buttons.
+    QFont captionFont = listFont();
+    captionFont.setPointSizeF(8.25);
+    for (QToolButton *button : { Command3, Dobavi, Iztrii }) {
+        button->setFont(captionFont);
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int room = button->height() - 2 * frame - 4 - QFontMetrics(button->font()).height() - 1;
+        const int side = qMin(assets::CatalogueIconSize.height(), room);
+        button->setIconSize({ side, side });
+    }
+    // The labels stand on the frame's ruled border: their text starts inside it.
+    constexpr int BorderGap = 4;
+    for (QLabel *caption : { Label1, Label2 })
+        caption->setIndent(qMax(0, assets::CatalogueFrameInnerLeft + BorderGap - caption->x()));
 }
 
 void FormB::placePortraits()

@@ -90,6 +90,7 @@ protected:
 private:
     void createControls();
     void placeControls();
+    void fitCaptions();
     void placePortraits();
     void connectHandlers();
 

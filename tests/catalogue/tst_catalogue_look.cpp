@@ -5,8 +5,14 @@
 #include "catalogue_fixture.h"
 #include "program_folder.h"
 
+#include "assets/asset_paths.h"
+
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 #include <QtTest>
 
 // The catalogue window as the user sees it: what stands where, and what covers what.
@@ -68,6 +74,66 @@ private slots:
         QVERIFY(
             qAbs(double(drawn.width()) / drawn.height() - double(picture.width()) / picture.height()) < 0.02);
         QVERIFY(drawn.width() >= picture.width() * 2 / 3);
+    }
+
+    void captionFitsItsButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *name : { "Command3", "Dobavi", "Iztrii" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // Under its icon a tool button's caption gets what is left inside the frame once the style has
+    // put its 4-pixel gap under the icon and kept one pixel at the bottom. The whole line, with its
+    // descenders, must fit there.
+    void captionFitsItsButton()
+    {
+        QFETCH(QString, button);
+        FormB &form = load({ { "Творба", "Автор", "" }, {} });
+        auto *tool = form.findChild<QToolButton *>(button);
+        QVERIFY(tool);
+        QCOMPARE(tool->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        const int frame = tool->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tool);
+        const QRect inside = tool->rect().adjusted(frame, frame, -frame, -frame);
+        const QFontMetrics metrics(tool->font());
+        QVERIFY2(tool->iconSize().height() + 4 + metrics.height() + 1 <= inside.height(),
+            qPrintable(QStringLiteral("icon %1, line %2, room %3")
+                           .arg(tool->iconSize().height())
+                           .arg(metrics.height())
+                           .arg(inside.height())));
+        QVERIFY2(metrics.horizontalAdvance(tool->text()) <= inside.width(),
+            qPrintable(QStringLiteral("caption %1, room %2")
+                           .arg(metrics.horizontalAdvance(tool->text()))
+                           .arg(inside.width())));
+        QVERIFY(tool->iconSize().height() >= 16); // still an icon worth showing
+    }
+
+    void labelStartsClearOfTheBorder_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Заглавие:") << "Label1"
+                                   << "TxtName";
+        QTest::newRow("Автор:") << "Label2"
+                                << "TxtNumber";
+    }
+
+    // The labels stand on the frame's ruled border; their text must begin inside it and end
+    // before the box it names.
+    void labelStartsClearOfTheBorder()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, box);
+        FormB &form = load({ { "Творба", "Автор", "" }, {} });
+        auto *caption = form.findChild<QLabel *>(label);
+        auto *named = form.findChild<QLineEdit *>(box);
+        QVERIFY(caption && named);
+        const QRect inside = caption->contentsRect().translated(caption->pos());
+        const int textLeft = inside.left() + qMax(0, caption->indent());
+        const int textRight = textLeft + caption->fontMetrics().horizontalAdvance(caption->text());
+        QVERIFY2(textLeft > assets::CatalogueFrameInnerLeft, qPrintable(QString::number(textLeft)));
+        QVERIFY(textRight <= inside.right() && textRight < named->x());
+        QVERIFY(caption->fontMetrics().height() <= inside.height());
     }
 
     void placementShrinksOnlyWhatCovers_data()
