@@ -12,6 +12,7 @@
 #include "reader/rich_text_view.h"
 #include "reader/twips.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -66,6 +68,21 @@ void emptyCombo(QComboBox *combo)
     combo->setEditText(QString());
 }
 
+// The open list is as wide as its widest entry, so that no entry is cut short, but no wider
+// than the screen; never narrower than the box itself.
+void fitPopupToEntries(QComboBox *combo)
+{
+    QAbstractItemView *view = combo->view();
+    // The widest entry as the list's own item drawing measures it, margins included.
+    const int widest = view->sizeHintForColumn(0);
+    const int scrollBar = combo->count() > combo->maxVisibleItems()
+        ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+        : 0;
+    const int width = widest + 2 * view->frameWidth() + scrollBar;
+    const QScreen *screen = combo->screen();
+    view->setMinimumWidth(screen ? qMin(width, screen->availableGeometry().width()) : width);
+}
+
 // Puts in new entries without picking one: the edit text stays what it was.
 void replaceEntries(QComboBox *combo, const QStringList &entries)
 {
@@ -75,6 +92,7 @@ void replaceEntries(QComboBox *combo, const QStringList &entries)
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
+    fitPopupToEntries(combo);
 }
 
 } // namespace

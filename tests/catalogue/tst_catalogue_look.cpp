@@ -7,10 +7,12 @@
 
 #include "assets/asset_paths.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QtTest>
@@ -74,6 +76,42 @@ private slots:
         QVERIFY(
             qAbs(double(drawn.width()) / drawn.height() - double(picture.width()) / picture.height()) < 0.02);
         QVERIFY(drawn.width() >= picture.width() * 2 / 3);
+    }
+
+    void popupShowsWholeEntries_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("widest");
+        QTest::newRow("works") << "Combo1"
+                               << "Хитър Петър и скъперникът / Български народни приказки";
+        QTest::newRow("authors") << "Combo2"
+                                 << "Български народни приказки и легенди от Родопите";
+    }
+
+    // An open list is as wide as its widest entry, so that none is cut short, within the screen.
+    void popupShowsWholeEntries()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, widest);
+        FormB &form = load({ { "Хитър Петър и скъперникът", "Български народни приказки", "" },
+            { "Бай Ганьо", "Алеко Константинов", "" },
+            { "Родопски легенди", "Български народни приказки и легенди от Родопите", "" }, {} });
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *combo = form.findChild<QComboBox *>(list);
+        QVERIFY(combo);
+        const int entry = combo->findText(widest);
+        QVERIFY(entry >= 0);
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        // The list's own item drawing says how wide the entry must be to show whole.
+        const QModelIndex item = combo->model()->index(entry, 0);
+        const int needed = qMax(
+            view->sizeHintForIndex(item).width(), QFontMetrics(view->font()).horizontalAdvance(widest));
+        QVERIFY2(view->viewport()->width() >= needed,
+            qPrintable(QStringLiteral("entry %1 wide, list %2").arg(needed).arg(view->viewport()->width())));
+        QVERIFY(view->window()->width() <= combo->screen()->availableGeometry().width());
+        combo->hidePopup();
     }
 
     void captionFitsItsButton_data()

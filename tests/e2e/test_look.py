@@ -10,7 +10,8 @@ ZAHARI = "Захари Стоянов"
 NOTES = "Записки по българските въстания"
 
 
-class PortraitsLeaveTheListsFree(VelarionTestCase):
+class ListsTestCase(VelarionTestCase):
+    """Opens the catalogue's lists with the mouse."""
 
     def arrow(self, catalogue, name):
         """A point on the drop-down arrow at the right end of a list."""
@@ -29,6 +30,10 @@ class PortraitsLeaveTheListsFree(VelarionTestCase):
         row = popup.height / entries
         self.click_at(popup.x + popup.width // 3, popup.y + int(row * (entry + 0.5)))
         self.wait_window_gone(popup)
+
+
+
+class PortraitsLeaveTheListsFree(ListsTestCase):
 
     def test_a_work_of_the_author_with_the_largest_portrait_opens_with_the_mouse(self):
         self.make_folder(rows=[("Бай Ганьо", "Алеко Константинов", ""), (NOTES, ZAHARI, "")],
@@ -49,6 +54,27 @@ class PortraitsLeaveTheListsFree(VelarionTestCase):
         # The work opens: the reader hides the catalogue and shows the work's first page.
         self.wait_window_gone(catalogue)
         self.assertEqual(self.windows(run.pid, CATALOGUE), [])
+
+
+class OpenListsShowWholeEntries(ListsTestCase):
+
+    def test_the_works_list_opens_as_wide_as_its_longest_entry(self):
+        self.make_demo_folder()
+        run = self.start_velarion()
+        reader, catalogue = self.wait_reader(run)
+        popup = self.open_list(run, catalogue, "Combo1")
+        # "Хитър Петър и скъперникът / Български народни приказки" is wider than the box: the open
+        # list grows past the box's right edge instead of cutting the entry short in its middle.
+        box = CATALOGUE_CONTROLS["Combo1"]
+        self.assertGreater(popup.width, box.width + 20)
+        self.assertLessEqual(popup.x + popup.width, self.SCREEN[0])
+        # Its right part holds the entries' text: dark pixels beyond the box's right edge.
+        beyond = self.screenshot(Box(catalogue.x + box.x + box.width, popup.y,
+                                     popup.x + popup.width - (catalogue.x + box.x + box.width) - 4, popup.height))
+        self.assertTrue(any(sum(pixel) < 200 for pixel in beyond.getdata()),
+                        "no text beyond the box's right edge")
+        self.key("Escape", into=popup)
+        self.wait_window_gone(popup)
 
 
 DESK = (255, 192, 128)
