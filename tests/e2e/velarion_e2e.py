@@ -131,6 +131,24 @@ def reader_controls(screen_width, screen_height):
 
 # ---------------------------------------------------------------------------------------------
 
+_WORDS = ("имало едно време един старец и една старица които живеели в малка къща край гората "
+          "всяка сутрин той ходел за дърва а тя месела хляб и пеела песни за далечни земи "
+          "веднъж на прага им дошъл странник уморен от дългия път и поискал вода").split()
+
+
+def numbered_tale(paragraphs, seed=1):
+    """A Bulgarian text of numbered paragraphs ("1. Имало ...", "2. ..."), the same for the same
+    seed: every page of it differs from every other."""
+    state = seed
+    lines = []
+    for number in range(1, paragraphs + 1):
+        words = []
+        for _ in range(60):
+            state = (state * 1103515245 + 12345) % (1 << 31)
+            words.append(_WORDS[(state >> 16) % len(_WORDS)])
+        lines.append("%d. %s." % (number, " ".join(words).capitalize()))
+    return "\n".join(lines) + "\n"
+
 
 Window = namedtuple("Window", "id title pid x y width height")
 
@@ -540,6 +558,16 @@ class VelarionTestCase(unittest.TestCase):
         self.xdotool("mousemove", window.x + x, window.y + y)
         for _ in range(abs(notches)):
             self.xdotool("click", 4 if notches > 0 else 5)
+
+    def pick_from_list(self, window, control, index):
+        """Opens a combo box's list by its arrow and picks the entry at index with the keyboard,
+        as a user does: Home, Down, ..., Enter."""
+        before = {w.id for w in self.windows(window.pid)}
+        self.click_at(window.x + control.x + control.width - 8, window.y + control.y + control.height // 2)
+        popup = wait_for("the list of %s to open" % (tuple(control),),
+                         lambda: [w for w in self.windows(window.pid) if w.id not in before], STEP_DEADLINE)[-1]
+        self.key("Home", *(["Down"] * index), "Return")
+        self.wait_window_gone(popup)
 
     def key(self, *keys, into=None):
         """Presses keys (xdotool names: Return, Escape, Down, alt+y ...). With no window manager
