@@ -245,6 +245,15 @@ class XServer:
                                 geometry.width, geometry.height))
         return found
 
+    def minimise(self, window):
+        """What a window manager does when a taskbar entry minimises a window: it marks the window
+        iconic (WM_STATE) and unmaps it. The program sees its window minimised."""
+        target = self.connection.create_resource_object("window", window.id)
+        state = self.atom("WM_STATE")
+        target.change_property(state, state, 32, [3, 0])  # IconicState, no icon window
+        target.unmap()
+        self.connection.flush()
+
     def request_close(self, window):
         """What a window manager's close box (or a taskbar's Close) sends."""
         target = self.connection.create_resource_object("window", window.id)
@@ -559,15 +568,32 @@ class VelarionTestCase(unittest.TestCase):
         for _ in range(abs(notches)):
             self.xdotool("click", 4 if notches > 0 else 5)
 
+    def window_ids(self, run):
+        return {w.id for w in self.windows(run.pid)}
+
+    def wait_new_window(self, run, before, what="a new window", deadline=STEP_DEADLINE):
+        """The newest visible window of the run whose id is not in `before` (from window_ids):
+        a dialog, a list's popup, a message box."""
+        return wait_for(what, lambda: ([w for w in self.windows(run.pid) if w.id not in before] or [None])[-1],
+                        deadline)
+
     def pick_from_list(self, window, control, index):
         """Opens a combo box's list by its arrow and picks the entry at index with the keyboard,
         as a user does: Home, Down, ..., Enter."""
-        before = {w.id for w in self.windows(window.pid)}
+        before = self.window_ids(window)
         self.click_at(window.x + control.x + control.width - 8, window.y + control.y + control.height // 2)
-        popup = wait_for("the list of %s to open" % (tuple(control),),
-                         lambda: [w for w in self.windows(window.pid) if w.id not in before], STEP_DEADLINE)[-1]
+        popup = self.wait_new_window(window, before, "the list of %s to open" % (tuple(control),))
         self.key("Home", *(["Down"] * index), "Return")
         self.wait_window_gone(popup)
+
+    def choose_colour(self, run, before, rgb):
+        """Answers the colour chooser that a click has just opened: types the colour into its
+        HTML box (Alt+H) and takes it with Enter."""
+        dialog = self.wait_new_window(run, before, "the colour chooser")
+        self.key("alt+h", "ctrl+a", into=dialog)
+        self.type_text("#%02x%02x%02x" % rgb)
+        self.key("Return")
+        self.wait_window_gone(dialog)
 
     def key(self, *keys, into=None):
         """Presses keys (xdotool names: Return, Escape, Down, alt+y ...). With no window manager
@@ -589,6 +615,10 @@ class VelarionTestCase(unittest.TestCase):
 
     def pixel(self, x, y):
         return self.screenshot(Box(x, y, 1, 1)).getpixel((0, 0))
+
+    def background(self, box):
+        """The colour that most of a region shows: a page's colour under its text."""
+        return max(self.screenshot(box).getcolors(box.width * box.height))[1]
 
     @staticmethod
     def same_image(a, b):
