@@ -595,6 +595,15 @@ class VelarionTestCase(unittest.TestCase):
         self.key("Return")
         self.wait_window_gone(dialog)
 
+    def choose_file(self, run, before, path):
+        """Answers the open-file dialog that a click has just opened: types the file's full path
+        into its file-name box (which has the focus) and opens it with Enter."""
+        dialog = self.wait_new_window(run, before, "the open-file dialog")
+        self.key("ctrl+a", into=dialog)
+        self.type_text(path)
+        self.key("Return")
+        self.wait_window_gone(dialog)
+
     def key(self, *keys, into=None):
         """Presses keys (xdotool names: Return, Escape, Down, alt+y ...). With no window manager
         the keyboard follows the pointer: with into, the pointer goes onto that window first."""
