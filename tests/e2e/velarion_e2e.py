@@ -611,7 +611,10 @@ class VelarionTestCase(unittest.TestCase):
             self.xdotool("mousemove", into.x + into.width // 2, into.y + min(into.height // 2, 10))
         self.xdotool("key", "--delay", 30, *keys)
 
-    def type_text(self, text):
+    def type_text(self, text, into=None):
+        """Types text (ASCII; see key() for `into`)."""
+        if into is not None:
+            self.xdotool("mousemove", into.x + into.width // 2, into.y + min(into.height // 2, 10))
         self.xdotool("type", "--delay", 30, text)
 
     # --- screenshots -------------------------------------------------------------------------
