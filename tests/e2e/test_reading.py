@@ -25,13 +25,16 @@ class ReadingAWork(VelarionTestCase):
         left, right, number = self.reader["l2"], self.reader["l1"], self.reader["S2"]
         return Box(left.x, left.y, right.x + right.width - left.x, number.y + number.height - left.y)
 
-    def open_chosen_work(self, run):
+    def open_chosen_work(self, run, remembered_page):
+        """Opens the work and follows its fast-forward: spread 1-2, then one spread a second up
+        to the remembered page; gives the book once it stands there."""
         reader, catalogue = self.wait_reader(run)
+        number = self.reader["S2"]
         self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], CHOSEN)
-        # The pages take the catalogue's place.
+        # The right page's number, blank until now, shows 2, 4, ... up to the remembered page.
+        self.wait_screen_states(number, 1 + remembered_page // 2, deadline=20)
         self.wait_window_gone(catalogue)
-        # The fast-forward takes a spread a second: the book is still once it has arrived.
-        return self.wait_screen_settled(self.book(), calm=1.6, deadline=20)
+        return self.wait_screen_settled(self.book())
 
     def close_answering(self, run, answer_key):
         self.click_reader("B6")
@@ -43,7 +46,7 @@ class ReadingAWork(VelarionTestCase):
     def test_remembered_page_is_reached_turned_on_stored_and_found_again(self):
         self.make_folder(ROWS, WORKS)
         first = self.start_velarion()
-        arrived = self.open_chosen_work(first)
+        arrived = self.open_chosen_work(first, 6)
         rows_before = self.catalogue_rows()
         left_page = self.screenshot(self.reader["l2"])
         self.assertEqual(left_page.getpixel((5, 5)), (0xD8, 0xF0, 0xD0), "the stored pane colour is applied")
@@ -67,7 +70,7 @@ class ReadingAWork(VelarionTestCase):
 
         # The next start and the same pick come back to the same spread, page for page.
         second = self.start_velarion()
-        again = self.open_chosen_work(second)
+        again = self.open_chosen_work(second, 8)
         self.assertTrue(self.same_image(again, turned), "the same spread with the same page texts")
 
 

@@ -643,6 +643,21 @@ class VelarionTestCase(unittest.TestCase):
             return now if not self.same_image(now, before) else None
         return wait_for("the screen region %s to change" % (tuple(box),), changed, deadline)
 
+    def wait_screen_states(self, box, count, deadline=STEP_DEADLINE):
+        """Waits until a region has shown `count` different pictures one after another, the one
+        on show now counting as the first (a page number stepping 2, 4, 6 during a fast-forward);
+        gives the last. Each picture must stay for more than a poll (50 ms) to be seen."""
+        states = [self.screenshot(box)]
+
+        def stepped():
+            now = self.screenshot(box)
+            if not self.same_image(now, states[-1]):
+                states.append(now)
+            return len(states) >= count
+
+        wait_for("the screen region %s to show %d pictures in turn" % (tuple(box), count), stepped, deadline)
+        return states[-1]
+
     def wait_screen_settled(self, box, deadline=STEP_DEADLINE, calm=0.5):
         """Waits until a region has stayed the same for `calm` seconds (the reader paints a spread
         in two timer ticks); gives the picture."""
