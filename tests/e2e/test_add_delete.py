@@ -3,7 +3,7 @@
 import os
 import unittest
 
-from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, DELETE_QUESTION, Box, VelarionTestCase,
+from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, DELETE_QUESTION, VelarionTestCase,
                           numbered_tale, wait_for)
 
 ROWS = [
@@ -15,10 +15,6 @@ NEW_AUTHOR = "Ivan Vazov"
 
 
 class AddingAndDeleting(VelarionTestCase):
-
-    def book(self):
-        left, right, number = self.reader["l2"], self.reader["l1"], self.reader["S2"]
-        return Box(left.x, left.y, right.x + right.width - left.x, number.y + number.height - left.y)
 
     def works(self, rows=None, exclude=None):
         """The rows that hold a work (the table's blank row aside)."""
@@ -35,14 +31,8 @@ class AddingAndDeleting(VelarionTestCase):
         rows = self.catalogue_rows()
 
         # The text on show, from outside the program folder.
-        page = self.reader["l2"]
-        strip = Box(page.x, page.y, catalogue.x - page.x, page.height)
-        blank = self.screenshot(strip)
-        before = self.window_ids(run)
-        self.click_reader("B2")
-        self.choose_file(run, before, text_file)
-        self.wait_screen_change(strip, blank)
-        read = self.wait_screen_settled(self.book())
+        strip = self.beside_catalogue(catalogue)
+        read = self.open_file(run, "B2", text_file, strip, self.screenshot(strip))
 
         # Add: title and author typed in add mode, taken by Dobavi.
         self.click_reader("B1")

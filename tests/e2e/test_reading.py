@@ -3,8 +3,7 @@ page at closing, and coming back to it on the next start."""
 
 import unittest
 
-from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, Box, VelarionTestCase,
-                          numbered_tale, wait_for)
+from velarion_e2e import CATALOGUE_CONTROLS, CLOSING_QUESTION, VelarionTestCase, numbered_tale
 
 # Pale green pages on a sky-blue desk, as reading states keep colours (0x00BBGGRR).
 PANE = 0xD0F0D8
@@ -19,11 +18,6 @@ CHOSEN = 1  # the row, and the entry of the works list, of the work read here
 
 
 class ReadingAWork(VelarionTestCase):
-
-    def book(self):
-        """Both pages and their numbers: all that a reader sees of a spread."""
-        left, right, number = self.reader["l2"], self.reader["l1"], self.reader["S2"]
-        return Box(left.x, left.y, right.x + right.width - left.x, number.y + number.height - left.y)
 
     def open_chosen_work(self, run, remembered_page):
         """Opens the work and follows its fast-forward: spread 1-2, then one spread a second up

@@ -4,7 +4,7 @@ to its taskbar window and back."""
 import unittest
 
 from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, READER, SETTINGS, SETTINGS_CONTROLS,
-                          TASKBAR, Box, VelarionTestCase, numbered_tale, wait_for)
+                          TASKBAR, VelarionTestCase, numbered_tale, wait_for)
 
 TITLE = "Приказка за цветовете"
 TYPEFACES = ["Arial", "Times New Roman", "MS Sans Serif", "HebarU", "Courier"]
@@ -19,10 +19,6 @@ def record_colour(rgb):
 
 
 class ChangingTheLook(VelarionTestCase):
-
-    def book(self):
-        left, right = self.reader["l2"], self.reader["l1"]
-        return Box(left.x, left.y, right.x + right.width - left.x, left.height)
 
     def open_work(self):
         self.make_folder([(TITLE, "Народни приказки", "")], {TITLE: numbered_tale(40)})

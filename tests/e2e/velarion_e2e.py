@@ -16,7 +16,7 @@ import time
 import unittest
 from collections import namedtuple
 
-from PIL import Image, ImageChops, ImageGrab
+from PIL import ImageChops, ImageGrab
 from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
 
 PROGRAM_DIR = os.environ.get("VELARION_PROGRAM_DIR", "")
@@ -527,6 +527,25 @@ class VelarionTestCase(unittest.TestCase):
         result = subprocess.run(["xclip", "-o", "-selection", which], env={"DISPLAY": self.x.name},
                                 capture_output=True, timeout=STEP_DEADLINE)
         return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
+
+    def book(self):
+        """Both pages and their numbers: all that the reader shows of a spread."""
+        left, right, number = self.reader["l2"], self.reader["l1"], self.reader["S2"]
+        return Box(left.x, left.y, right.x + right.width - left.x, number.y + number.height - left.y)
+
+    def beside_catalogue(self, catalogue):
+        """The part of the left page left of the catalogue window (whose text caret blinks)."""
+        page = self.reader["l2"]
+        return Box(page.x, page.y, catalogue.x - page.x, page.height)
+
+    def open_file(self, run, button, path, region, shown):
+        """Opens a file through the reader's B2 (text) or B3 (document) and gives the book once
+        `region` differs from `shown` and the book stands still."""
+        before = self.window_ids(run)
+        self.click_reader(button)
+        self.choose_file(run, before, path)
+        self.wait_screen_change(region, shown, deadline=30)
+        return self.wait_screen_settled(self.book())
 
     def wait_reader(self, run, deadline=START_DEADLINE):
         """The reader and the catalogue in front of it: the end of a normal start."""
