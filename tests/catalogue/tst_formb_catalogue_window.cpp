@@ -2,6 +2,7 @@
 #include "catalogue/author_table.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "helper_check.h"
 #include "program_folder.h"
 
 #include <QComboBox>
@@ -52,8 +53,7 @@ class TestFormB : public QObject {
 
     FormB &load(const Rows &rows)
     {
-        if (!writeCatalogue(catalogue(), rows))
-            qFatal("cannot write the catalogue fixture");
+        HELPER_VERIFY2(writeCatalogue(catalogue(), rows), "cannot write the catalogue fixture");
         return Windows::the().formB();
     }
 

@@ -1,6 +1,7 @@
 #include "program_folder.h"
 
 #include "app/windows.h"
+#include "helper_check.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 
@@ -28,8 +29,8 @@ void ProgramFolder::unloadWindows()
 QString ProgramFolder::writeFile(const QString &name, const QByteArray &bytes) const
 {
     QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write a test file");
+    HELPER_VERIFY2(
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write a test file");
     return file.fileName();
 }
 
@@ -60,7 +61,7 @@ QString spreadOnShow(const Form1 &reader)
 Form1 &startReader()
 {
     Form1 &reader = Windows::the().form1();
-    if (!QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000))
-        qFatal("the reader did not finish its layout");
+    HELPER_VERIFY2(QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000),
+        "the reader did not finish its layout");
     return reader;
 }

@@ -2,10 +2,11 @@
 #include "app/windows.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "helper_check.h"
+#include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
-#include "program_folder.h"
 #include "settings/formn_settings_window.h"
 
 #include <QAbstractItemView>
@@ -62,14 +63,16 @@ class TestFormN : public QObject {
     {
         m_platform.fileNames.enqueue(m_folder.writeFile("kniga.txt", m_text.toUtf8()));
         reader.B2_Click();
-        if (!QTest::qWaitFor(
-                [&] { return reader.S2->text() == QLatin1String("2") && !reader.isTurning(); }, 2000))
-            qFatal("the first spread did not come");
+        HELPER_VERIFY2(
+            QTest::qWaitFor(
+                [&] { return reader.S2->text() == QLatin1String("2") && !reader.isTurning(); }, 2000),
+            "the first spread did not come");
         m_firstPage = reader.l2->pageText();
         reader.naprede();
-        if (!QTest::qWaitFor(
-                [&] { return reader.S2->text() == QLatin1String("4") && !reader.isTurning(); }, 2000))
-            qFatal("the second spread did not come");
+        HELPER_VERIFY2(
+            QTest::qWaitFor(
+                [&] { return reader.S2->text() == QLatin1String("4") && !reader.isTurning(); }, 2000),
+            "the second spread did not come");
         reader.B4_Click();
         return Windows::the().formN();
     }
