@@ -194,16 +194,46 @@ private slots:
         QCOMPARE(m_platform.started.size(), 1);
     }
 
-    void missingCatalogueEndsTheStartWithTheSplashUp()
+    void unopenableCatalogueIsReportedAloneThenEnds_data()
     {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QByteArray>("catalogueBytes");
+        QTest::newRow("no catalogue file") << false << QByteArray();
+        QTest::newRow("not a database") << true << QByteArray("Това не е база данни.\n");
+        QTest::newRow("no works table") << true << QByteArray();
+    }
+
+    void unopenableCatalogueIsReportedAloneThenEnds()
+    {
+        QFETCH(bool, fileExists);
+        QFETCH(QByteArray, catalogueBytes);
         QVERIFY(QFile::remove(m_folder.catalogue()));
+        if (fileExists)
+            m_folder.writeFile(QStringLiteral("BAZA.mdb"), catalogueBytes);
+        bool reported = false;
+        m_platform.whileShowing = [&](const ScriptedPlatform::Message &) {
+            // A real box runs its own event loop here: no timer of the program may be left to fire
+            // in it, and no window of the program may stand over or beside the box.
+            for (WindowName name : { WindowName::Splash, WindowName::Reader, WindowName::Catalogue,
+                     WindowName::Settings, WindowName::Taskbar }) {
+                const FormWindow *window = Windows::the().window(name);
+                if (!window)
+                    continue;
+                QVERIFY2(!window->isVisible(), window->metaObject()->className());
+                for (const QTimer *timer : window->findChildren<QTimer *>())
+                    QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+            }
+            QVERIFY(!loaded(WindowName::Catalogue) || !Windows::the().formB().isVisible());
+            reported = true;
+        };
         start().Timer2_Timer();
+        QVERIFY(reported);
         QCOMPARE(m_platform.endedWith, QList<int> { 1 });
         QCOMPARE(m_platform.messages.size(), 1);
         QVERIFY(m_platform.messages.first().text.contains(QStringLiteral("BAZA.mdb")));
-        // The catalogue never finished its load, so nothing took the splash away.
-        QVERIFY(loaded(WindowName::Splash));
-        QVERIFY(!QFile::exists(m_folder.catalogue()));
+        QCOMPARE(m_platform.messages.first().buttons, MessageButtons::Ok);
+        // Nothing was made in place of a missing catalogue.
+        QCOMPARE(QFile::exists(m_folder.catalogue()), fileExists);
     }
 };
 
