@@ -158,6 +158,33 @@ private slots:
         QVERIFY(QFile::exists(restartmark::markPath(m_folder.path())));
     }
 
+    void relauncherThatCannotStartIsReportedBeforeAnythingUnloads()
+    {
+        writeCatalogueRows({ { "", "", "" } });
+        m_platform.startSucceeds = false;
+        QSignalSpy ended(&Windows::the(), &Windows::lastWindowUnloaded);
+        bool reported = false;
+        m_platform.whileShowing = [&](const ScriptedPlatform::Message &message) {
+            // The end of the program would close the box at once, unread: nothing is unloaded yet,
+            // and nothing of the program is left running or showing around the box.
+            QCOMPARE(ended.count(), 0);
+            QVERIFY(loaded(WindowName::Reader));
+            Form1 &reader = Windows::the().form1();
+            QVERIFY(!reader.isVisible());
+            for (const QTimer *timer : reader.findChildren<QTimer *>())
+                QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+            QVERIFY(message.text.contains(relauncher()));
+            QCOMPARE(message.icon, MessageIcon::Critical);
+            reported = true;
+        };
+        start().Timer2_Timer();
+        QTRY_VERIFY_WITH_TIMEOUT(reported, 2000);
+        QCOMPARE(m_platform.started, QStringList { relauncher() });
+        QCOMPARE(m_platform.endedWith, QList<int> { 1 });
+        // A failed restart leaves no mark behind: the next start may restart again.
+        QVERIFY(!QFile::exists(restartmark::markPath(m_folder.path())));
+    }
+
     void startAfterARestart_data()
     {
         QTest::addColumn<int>("secondsLater");
