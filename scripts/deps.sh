@@ -8,6 +8,7 @@ packages=(
     fontconfig fonts-liberation2
     xvfb x11-utils xdotool imagemagick
     wbulgarian antiword
+    qt6-translations-l10n
 )
 
 missing=()

@@ -1,0 +1,111 @@
+#include "app/bulgarian_translations.h"
+#include "app/qt_platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+Q_DECLARE_METATYPE(MessageButtons)
+Q_DECLARE_METATYPE(MessageAnswer)
+
+// The real dialogs of the running program, as a user meets them: their language and how they
+// can be answered.
+class TestQtPlatform : public QObject {
+    Q_OBJECT
+
+    QtPlatform m_platform;
+
+    // Runs `act` on the modal dialog once it is up, from inside its own event loop.
+    static void whenModalShows(std::function<void(QWidget *)> act)
+    {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        });
+        poll->start(10);
+    }
+
+    static QStringList buttonTexts(QWidget *box)
+    {
+        QStringList texts;
+        for (const QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            texts << button->text().remove(QLatin1Char('&'));
+        texts.sort();
+        return texts;
+    }
+
+    // Presses the button that reads `text`; with none such, the first one, so that the box always
+    // closes and the case fails on its own checks instead of hanging.
+    static void press(QWidget *box, const QString &text)
+    {
+        const QList<QAbstractButton *> buttons = box->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (button->text().remove(QLatin1Char('&')) == text) {
+                button->click();
+                return;
+            }
+        }
+        if (!buttons.isEmpty())
+            buttons.first()->click();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(installBulgarianTranslations(*qApp)); }
+
+    void standardButtonsSpeakBulgarian_data()
+    {
+        QTest::addColumn<MessageButtons>("buttons");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("delete question") << MessageButtons::OkCancel << QStringList { "Добре", "Отказ" }
+                                         << "Отказ" << MessageAnswer::Cancel;
+        QTest::newRow("closing question")
+            << MessageButtons::YesNo << QStringList { "Да", "Не" } << "Да" << MessageAnswer::Yes;
+    }
+
+    void standardButtonsSpeakBulgarian()
+    {
+        QFETCH(MessageButtons, buttons);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, pressed);
+        QFETCH(MessageAnswer, answer);
+        QStringList shown;
+        whenModalShows([&](QWidget *box) {
+            shown = buttonTexts(box);
+            press(box, pressed);
+        });
+        const MessageAnswer given
+            = m_platform.messageBox(nullptr, "Веларион", "Въпрос", MessageIcon::Question, buttons);
+        QCOMPARE(shown, texts);
+        QCOMPARE(given, answer);
+    }
+
+    void colourChooserSpeaksBulgarian()
+    {
+        QString title;
+        whenModalShows([&](QWidget *dialog) {
+            title = dialog->windowTitle();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        QVERIFY(!m_platform.chooseColour(nullptr, Qt::white));
+        QCOMPARE(title, QStringLiteral("Избор на цвят"));
+    }
+};
+
+QTEST_MAIN(TestQtPlatform)
+#include "tst_qt_platform.moc"
