@@ -4,10 +4,41 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <cstdlib>
+
+namespace {
+
+// A message box that, when asked to, only its buttons answer. A question without a Cancel button
+// would otherwise take Esc and the window's close box as its No.
+class MessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    bool onlyButtonsAnswer = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (onlyButtonsAnswer && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (onlyButtonsAnswer) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
+} // namespace
 
 QSize QtPlatform::screenSize() const
 {
@@ -22,7 +53,7 @@ QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
 MessageAnswer QtPlatform::messageBox(
     QWidget *parent, const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons)
 {
-    QMessageBox box(parent);
+    MessageBox box(parent);
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
@@ -35,7 +66,11 @@ MessageAnswer QtPlatform::messageBox(
     switch (buttons) {
     case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // A question is answered Yes or No; there is no third way out of it.
+        box.onlyButtonsAnswer = true;
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return MessageAnswer::Cancel;

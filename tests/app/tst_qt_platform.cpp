@@ -105,6 +105,41 @@ private slots:
         QVERIFY(!m_platform.chooseColour(nullptr, Qt::white));
         QCOMPARE(title, QStringLiteral("Избор на цвят"));
     }
+
+    void questionIsAnsweredOnlyByItsButtons_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("then No") << "Не" << MessageAnswer::No;
+        QTest::newRow("then Yes") << "Да" << MessageAnswer::Yes;
+    }
+
+    void questionIsAnsweredOnlyByItsButtons()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(MessageAnswer, answer);
+        bool stayedUp = false;
+        whenModalShows([&](QWidget *box) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+            const bool closed = box->close();
+            QCoreApplication::processEvents();
+            stayedUp = !closed && box->isVisible() && QApplication::activeModalWidget() == box;
+            press(box, pressed);
+        });
+        const MessageAnswer given = m_platform.messageBox(
+            nullptr, "Веларион", "Да запомня ли страницата?", MessageIcon::Question, MessageButtons::YesNo);
+        QVERIFY(stayedUp);
+        QCOMPARE(given, answer);
+    }
+
+    void escapeStillCancelsAQuestionThatOffersCancel()
+    {
+        whenModalShows([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QCOMPARE(m_platform.messageBox(
+                     nullptr, "Веларион", "Да изтрия ли?", MessageIcon::Question, MessageButtons::OkCancel),
+            MessageAnswer::Cancel);
+    }
 };
 
 QTEST_MAIN(TestQtPlatform)
