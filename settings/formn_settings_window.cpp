@@ -1,5 +1,6 @@
 #include "settings/formn_settings_window.h"
 
+#include "app/combo_choice_guard.h"
 #include "app/picture_box.h"
 #include "app/platform.h"
 #include "app/windows.h"
@@ -11,9 +12,7 @@
 #include "settings/type_choices.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -67,7 +66,7 @@ void FormN::createControls()
         c->setInsertPolicy(QComboBox::NoInsert);
         // Typed text is never a choice, so nothing may complete it into one either.
         c->setCompleter(nullptr);
-        c->lineEdit()->installEventFilter(this);
+        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::NeverChooses);
         c->setFont(controlFont());
         QPalette palette = c->palette();
         palette.setColor(QPalette::Base, ComboGrey);
@@ -137,18 +136,6 @@ void FormN::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.drawPixmap(0, 0, m_panel);
-}
-
-bool FormN::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter in a box's text field would pick a matching entry; only picking from the list acts.
-    if (event->type() == QEvent::KeyPress
-        && (watched == Combo1->lineEdit() || watched == Combo2->lineEdit())) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
-    return FormWindow::eventFilter(watched, event);
 }
 
 Form1 *FormN::reader() { return static_cast<Form1 *>(Windows::the().window(WindowName::Reader)); }

@@ -6,11 +6,13 @@
 #include "reader/form1_reader_window.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
 
 void ProgramFolder::reset()
 {
@@ -40,6 +42,15 @@ QStringList comboEntries(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         list << combo->itemText(i);
     return list;
+}
+
+void wheelNotch(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent notch(centre, widget->mapToGlobal(centre), QPoint(),
+        QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+        false);
+    QCoreApplication::sendEvent(widget, &notch);
 }
 
 QString numberedTale(int paragraphs)

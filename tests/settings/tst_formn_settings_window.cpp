@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -304,17 +305,39 @@ private slots:
         QVERIFY(m_platform.messages.isEmpty());
     }
 
-    void typedTextIsNeverAChoice()
+    void inputThatIsNoChoiceChangesNothing_data()
     {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed"); // empty: a wheel notch instead
+        QTest::newRow("typeface typed, Enter") << "Combo1"
+                                               << "Times New Roman";
+        QTest::newRow("size typed, Enter") << "Combo2"
+                                           << "20";
+        QTest::newRow("wheel over the typeface box") << "Combo1"
+                                                     << "";
+        QTest::newRow("wheel over the size box") << "Combo2"
+                                                 << "";
+    }
+
+    void inputThatIsNoChoiceChangesNothing()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
         Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
-        for (auto [combo, typed] : { std::pair { settings.Combo1, QStringLiteral("Times New Roman") },
-                 std::pair { settings.Combo2, QStringLiteral("20") } }) {
+        auto *combo = settings.findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        QSignalSpy activated(combo, &QComboBox::activated);
+        if (typed.isEmpty()) {
+            wheelNotch(combo);
+        } else {
+            // Keys go where the keyboard sends them: to the box that has the focus.
             combo->lineEdit()->selectAll();
-            QTest::keyClicks(combo->lineEdit(), typed);
-            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            QTest::keyClicks(combo, typed);
+            QTest::keyClick(combo, Qt::Key_Return);
             QCOMPARE(combo->currentText(), typed);
         }
+        QCOMPARE(activated.count(), 0);
         QVERIFY(!reader.isTurning());
         QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Arial"));
         QCOMPARE(reader.l1->format().fontPointSize, 14.0);
