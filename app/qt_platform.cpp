@@ -1,10 +1,15 @@
 #include "app/qt_platform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -37,6 +42,23 @@ protected:
         QMessageBox::closeEvent(event);
     }
 };
+
+// The text takes a face and a size only: strikeout, underline and the writing system of the
+// sample would be offered and then silently dropped.
+void hideUnusedFontEffects(QFontDialog &dialog)
+{
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        if (!group->findChildren<QCheckBox *>().isEmpty())
+            group->hide();
+    }
+    for (QComboBox *writingSystems : dialog.findChildren<QComboBox *>()) {
+        writingSystems->hide();
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->buddy() == writingSystems)
+                label->hide();
+        }
+    }
+}
 
 } // namespace
 
@@ -95,11 +117,21 @@ std::optional<QColor> QtPlatform::chooseColour(QWidget *parent, const QColor &in
 
 std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initial)
 {
-    bool accepted = false;
-    const QFont font = QFontDialog::getFont(&accepted, initial, parent);
-    if (!accepted)
+    // The chooser lists the installed faces; a classic name such as "Arial" is not among them but
+    // is drawn in its substitute. The chooser starts on the face the text is really drawn in, and
+    // that face chosen again gives back the name it was asked for.
+    const QString drawnFace = QFontInfo(initial).family();
+    QFont shown = initial;
+    shown.setFamilies({ drawnFace });
+    QFontDialog dialog(shown, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    hideUnusedFontEffects(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return font;
+    QFont chosen = dialog.selectedFont();
+    if (chosen.family() == drawnFace)
+        chosen.setFamilies({ initial.family() });
+    return chosen;
 }
 
 bool QtPlatform::startProgram(const QString &path) { return QProcess::startDetached(path, {}); }

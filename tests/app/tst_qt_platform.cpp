@@ -106,6 +106,44 @@ private slots:
         QCOMPARE(title, QStringLiteral("Избор на цвят"));
     }
 
+    void fontChooserStartsOnTheFaceInUse_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::newRow("Arial") << "Arial";
+        QTest::newRow("Times New Roman") << "Times New Roman";
+    }
+
+    void fontChooserStartsOnTheFaceInUse()
+    {
+        QFETCH(QString, face);
+        QFont inUse(face);
+        inUse.setPointSize(14);
+        QFont preselected;
+        QStringList effectsOffered;
+        whenModalShows([&](QWidget *widget) {
+            auto *dialog = static_cast<QFontDialog *>(widget);
+            preselected = dialog->currentFont();
+            for (const QWidget *effect : dialog->findChildren<QCheckBox *>()) {
+                if (effect->isVisibleTo(dialog))
+                    effectsOffered << effect->objectName() + static_cast<const QCheckBox *>(effect)->text();
+            }
+            for (const QWidget *box : dialog->findChildren<QComboBox *>()) {
+                if (box->isVisibleTo(dialog))
+                    effectsOffered << QStringLiteral("writing system");
+            }
+            dialog->accept();
+        });
+        const std::optional<QFont> chosen = m_platform.chooseFont(nullptr, inUse);
+        // The face the book is really drawn in, not the chooser's fallback.
+        QCOMPARE(preselected.family(), QFontInfo(inUse).family());
+        QCOMPARE(preselected.pointSize(), 14);
+        QVERIFY2(effectsOffered.isEmpty(), qPrintable(effectsOffered.join(", ")));
+        // OK without a change gives back the type in use, by the name the book knows it by.
+        QVERIFY(chosen);
+        QCOMPARE(chosen->family(), face);
+        QCOMPARE(chosen->pointSize(), 14);
+    }
+
     void questionIsAnsweredOnlyByItsButtons_data()
     {
         QTest::addColumn<QString>("pressed");

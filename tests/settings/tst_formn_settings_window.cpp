@@ -286,6 +286,8 @@ private slots:
         tiny.setPointSizeF(0.5);
         QTest::newRow("font under one point") << "Picture3" << true << tiny;
         QTest::newRow("font over 500 points") << "Picture3" << true << QFont(QStringLiteral("Courier"), 600);
+        QTest::newRow("font chooser, OK on the type in use")
+            << "Picture3" << true << QFont(QStringLiteral("Arial"), 14);
     }
 
     void cancelOrUnusableChoiceChangesNothing()
