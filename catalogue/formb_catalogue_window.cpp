@@ -1,5 +1,6 @@
 #include "catalogue/formb_catalogue_window.h"
 
+#include "app/combo_choice_guard.h"
 #include "app/platform.h"
 #include "app/windows.h"
 #include "assets/asset_paths.h"
@@ -124,6 +125,8 @@ void FormB::createControls()
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // Enter on a typed title opens the work it names; the wheel over a closed list picks nothing.
+        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::MayChoose);
         c->setFont(listFont());
         setBackground(c, ListYellow);
         c->setEditText(text);
