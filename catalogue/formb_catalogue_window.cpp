@@ -550,6 +550,7 @@ void FormB::Command2_Click() { hide(); }
 
 void FormB::setMode(Mode mode)
 {
+    m_mode = mode;
     const bool add = mode == Mode::Add;
     for (QWidget *w : { static_cast<QWidget *>(Label1), static_cast<QWidget *>(TxtName),
              static_cast<QWidget *>(Label2), static_cast<QWidget *>(TxtNumber), static_cast<QWidget *>(Combo3),
@@ -570,6 +571,9 @@ void FormB::setMode(Mode mode)
 
 void FormB::showBrowseButtons(bool textToAdd)
 {
+    // Add mode keeps its own buttons: a delete there would act on a row the boxes may not name.
+    if (m_mode == Mode::Add)
+        return;
     Iztrii->show();
     Command3->setVisible(textToAdd);
 }
@@ -655,28 +659,25 @@ void FormB::Dobavi_Click()
 
 void FormB::Iztrii_Click()
 {
-    if (!m_store)
+    if (!m_store || m_mode == Mode::Add)
         return;
     skriKartini();
-    if (TxtName->text().isEmpty())
+    // The question, the row and the file all come from the current row itself.
+    const QString title = m_store->field(CatalogueField::Name);
+    if (title.isEmpty())
         return;
     const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf
-        + TxtName->text() + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf
+    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf + title
+        + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf
         + QStringLiteral("Ако не сте сигурни натиснете Отказ!");
     const MessageAnswer answer = Windows::the().platform().messageBox(this,
         QStringLiteral("ВНИМАНИЕ ОПЕРАЦИЯ ИЗТРИВАНЕ "), text, MessageIcon::Question, MessageButtons::OkCancel);
     if (answer != MessageAnswer::Ok)
         return;
 
-    const QString title = TxtName->text();
-    const int row = m_store->position();
-    const auto path = workPath(Windows::the().platform().programFolder(), title);
-    int rowsWithTitle = 0;
-    for (int i = 0; i < m_store->rowCount(); ++i)
-        rowsWithTitle += m_store->row(i).Name == title ? 1 : 0;
     // The file goes only with the last row that names it; an unusable title names no file.
-    if (path && rowsWithTitle == 1 && row >= 0 && m_store->row(row).Name == title) {
+    const auto path = workPath(Windows::the().platform().programFolder(), title);
+    if (path && !anotherRowHasTitle(title)) {
         WorkPath = *path;
         QFile::remove(WorkPath);
     }

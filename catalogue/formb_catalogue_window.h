@@ -57,7 +57,8 @@ public:
     // current one (the next Napred stores it), straight into the row otherwise.
     void storeReadingState(qint64 rowId, const QString &record);
 
-    // Browse mode buttons: delete always, add only when the reader shows a text.
+    // Browse mode buttons: delete always, add only when the reader shows a text; in add mode
+    // nothing changes.
     void showBrowseButtons(bool textToAdd);
 
     CatalogueStore *store() const { return m_store.get(); }
@@ -109,4 +110,5 @@ private:
     QVector<int> m_authorStarts; // First row (from 1) of each author run in Combo2, from entry 1 on.
     QVector<int> m_workRows;     // Row (from 0) of each entry of Combo1.
     QPixmap m_frame;
+    Mode m_mode = Mode::Browse;
 };

@@ -3,6 +3,7 @@
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
 #include "program_folder.h"
+#include "reader/form1_reader_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -429,6 +430,44 @@ private slots:
         QVERIFY(QFileInfo::exists(outside));
         QCOMPARE(readCatalogue(m_folder.filePath("works/BAZA.mdb")), Rows { Blank });
     }
+
+    // Whatever shows the catalogue again in add mode (the reader's catalogue button), deleting is
+    // not offered there, and a delete cannot be reached through boxes being edited.
+    void deleteIsNeverOfferedInAddMode()
+    {
+        QVERIFY(writeCatalogue(catalogue(), { { "W1", "A", "" }, { "W2", "B", "" }, Blank }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        form.Command3_Click();
+        reader.B1_Click();
+        QVERIFY(form.TxtName->isVisibleTo(&form));
+        QVERIFY(!form.Iztrii->isVisibleTo(&form));
+        QVERIFY(!form.Command3->isVisibleTo(&form));
+        form.Nazad_Click();
+        form.TxtName->setText("W1");
+        form.Iztrii_Click();
+        QVERIFY(m_platform.messages.isEmpty());
+        QCOMPARE(readCatalogue(catalogue()).size(), 3);
+        form.Command4_Click();
+        QVERIFY(form.Iztrii->isVisibleTo(&form));
+    }
+
+    // The question, the row and the file all come from the current row, never from a box that
+    // holds something else.
+    void deleteNamesTheRowAndFileItRemoves()
+    {
+        const QString deleted = m_folder.writeFile("Хитър Петър.txt", "x");
+        const QString kept = m_folder.writeFile("Друга.txt", "y");
+        FormB &form = load({ { "Хитър Петър", "A", "" }, { "Друга", "B", "" }, Blank });
+        form.TxtName->setText("Друга");
+        form.Iztrii_Click();
+        QCOMPARE(m_platform.messages.size(), 1);
+        QVERIFY(m_platform.messages.first().text.contains("\r\nХитър Петър\r\n"));
+        QCOMPARE(readCatalogue(catalogue()), (Rows { { "Друга", "B", "" }, Blank }));
+        QVERIFY(!QFileInfo::exists(deleted));
+        QVERIFY(QFileInfo::exists(kept));
+    }
+
 };
 
 QTEST_MAIN(TestFormB)
