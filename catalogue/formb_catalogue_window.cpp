@@ -677,15 +677,24 @@ void FormB::Iztrii_Click()
 
     // The file goes only with the last row that names it; an unusable title names no file.
     const auto path = workPath(Windows::the().platform().programFolder(), title);
-    if (path && !anotherRowHasTitle(title)) {
-        WorkPath = *path;
-        QFile::remove(WorkPath);
-    }
+    const bool fileGoes = path && !anotherRowHasTitle(title);
     emptyCombo(Combo1);
     emptyCombo(Combo2);
     List1->clear();
-    if (!m_store->Delete())
-        reportWriteFailure();
+    // The row goes first: a catalogue that refuses the change keeps the work and its file whole.
+    if (!m_store->Delete()) {
+        warn(
+            QStringLiteral("Произведението „%1“ не беше изтрито: каталогът %2 не може да бъде променен (%3). "
+                           "То и файлът му са запазени.")
+                .arg(title, m_store->path(), m_store->lastError()));
+    } else if (fileGoes) {
+        WorkPath = *path;
+        QFile file(WorkPath);
+        if (file.exists() && !file.remove())
+            warn(QStringLiteral(
+                "Произведението „%1“ е изтрито от каталога, но файлът му „%2“ не може да бъде изтрит: %3.")
+                     .arg(title, QDir::toNativeSeparators(WorkPath), file.errorString()));
+    }
     m_store->MoveFirst();
     Spisak();
     resetListTexts();

@@ -468,6 +468,47 @@ private slots:
         QVERIFY(QFileInfo::exists(kept));
     }
 
+    // The row goes first, in its own transaction, then the file; a failure on either side says
+    // exactly what is left and never leaves a listed work without its file.
+    void failedDeleteSaysWhatIsLeft_data()
+    {
+        QTest::addColumn<bool>("rowRefused");
+        QTest::newRow("catalogue refuses the row (disk full)") << true;
+        QTest::newRow("file cannot be removed") << false;
+    }
+
+    void failedDeleteSaysWhatIsLeft()
+    {
+        QFETCH(bool, rowRefused);
+        const CatalogueEntry work { "Хитър Петър", "A", "" };
+        const QString workFile = m_folder.filePath(work.Name + ".txt");
+        QVERIFY(writeCatalogue(catalogue(), { work, Blank }));
+        if (rowRefused) {
+            m_folder.writeFile(work.Name + ".txt", "x");
+            QVERIFY(runSql(catalogue(),
+                "CREATE TRIGGER full BEFORE DELETE ON Phones BEGIN SELECT RAISE(ABORT, 'database or disk is "
+                "full'); END"));
+        } else {
+            // A folder in the file's place cannot be removed as a file, even by the superuser.
+            QVERIFY(QDir(m_folder.path()).mkpath(work.Name + ".txt/inside"));
+        }
+        FormB &form = Windows::the().formB();
+        form.Iztrii_Click();
+        QCOMPARE(m_platform.messages.size(), 2);
+        const QString report = m_platform.messages.at(1).text;
+        QVERIFY2(report.contains(work.Name), qPrintable(report));
+        QVERIFY(QFileInfo::exists(workFile));
+        if (rowRefused) {
+            QVERIFY2(report.contains("database or disk is full"), qPrintable(report));
+            QCOMPARE(readCatalogue(catalogue()), (Rows { work, Blank }));
+            QCOMPARE(comboEntries(form.Combo1).size(), 1);
+        } else {
+            QVERIFY2(report.contains(QDir::toNativeSeparators(workFile)), qPrintable(report));
+            QCOMPARE(readCatalogue(catalogue()), Rows { Blank });
+            QCOMPARE(comboEntries(form.Combo1), QStringList { " / " });
+        }
+    }
+
 };
 
 QTEST_MAIN(TestFormB)
