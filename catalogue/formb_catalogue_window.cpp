@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -296,14 +297,20 @@ void FormB::Pokazi()
 
 void FormB::Zapishi()
 {
-    if (!m_store)
+    // What is typed in add mode reaches the table only through Потвърди.
+    if (!m_store || m_mode == Mode::Add)
         return;
+    if (!storeBoxesInCurrentRow())
+        reportWriteFailure();
+}
+
+bool FormB::storeBoxesInCurrentRow()
+{
     m_store->Edit();
     m_store->setField(CatalogueField::Name, TxtName->text());
     m_store->setField(CatalogueField::Number, TxtNumber->text());
     m_store->setField(CatalogueField::Avtor, TxtAvtor->text());
-    if (!m_store->Update())
-        reportWriteFailure();
+    return m_store->Update();
 }
 
 void FormB::NovZapis()
@@ -321,7 +328,8 @@ void FormB::NovZapis()
 
 void FormB::Napred()
 {
-    if (!m_store || TxtNumber->text().isEmpty() || TxtName->text().isEmpty())
+    // In add mode the boxes hold unconfirmed text (the reader's close comes here): store nothing.
+    if (!m_store || m_mode == Mode::Add || TxtNumber->text().isEmpty() || TxtName->text().isEmpty())
         return;
     Zapishi();
     m_store->MoveNext();
@@ -642,8 +650,17 @@ void FormB::Dobavi_Click()
             return;
     }
     Form1 &reader = Windows::the().form1();
+    const bool newFile = !QFileInfo::exists(*path);
     if (const auto error = reader.R0->saveToFile(*path)) {
         warn(error->message());
+        return;
+    }
+    TxtAvtor->setText(reader.composeReadingState());
+    // The row is stored while still in add mode, so that a refused row leaves no new file behind.
+    if (!storeBoxesInCurrentRow()) {
+        if (newFile)
+            QFile::remove(*path);
+        reportWriteFailure();
         return;
     }
     WorkPath = *path;
@@ -652,8 +669,7 @@ void FormB::Dobavi_Click()
     emptyCombo(Combo2);
     List1->clear();
     resetListTexts();
-    TxtAvtor->setText(reader.composeReadingState());
-    Napred();
+    Napred(); // the row holds the boxes already: this only steps on
     Spisak();
 }
 

@@ -29,9 +29,9 @@ public:
     void Form_Unload() override;
 
     void Pokazi();   // "Show": copy the current row into the boxes.
-    void Zapishi();  // "Save": copy the boxes into the current row.
+    void Zapishi();  // "Save": copy the boxes into the current row; never in add mode.
     void NovZapis(); // "New record": append a blank row and make it current.
-    void Napred();   // "Forward": save the boxes, then step to the next row.
+    void Napred();   // "Forward": save the boxes, then step to the next row; never in add mode.
 
     void Spisak();      // "List": rebuild the works, authors and author-picker lists.
     void SpisakAv();    // "List by author": the works of the author picked in Combo2.
@@ -39,7 +39,7 @@ public:
     void skriKartini(); // "Hide the pictures": hide every portrait.
 
     void B_Napred_Click(); // Jump to the blank last row, dropping edits in the boxes.
-    void Nazad_Click();    // "Back": save the shown row, step one row back.
+    void Nazad_Click();    // "Back": save the shown row (never in add mode), step one row back.
     void Command2_Click(); // Hide the window; it stays loaded.
     void Combo1_Click();   // A work picked in the works list.
     void Combo1_Change();  // The works list's text changed: show the picked author's portrait.
@@ -95,6 +95,7 @@ private:
 
     enum class Mode { Browse, Add };
     void setMode(Mode mode);
+    bool storeBoxesInCurrentRow();
     bool openCatalogue();
     void ensureBlankLastRow();
     void fillLists(const CatalogueListing &listing);
