@@ -43,9 +43,6 @@ class EmptyCatalogueStart(VelarionTestCase):
         self.wait_for_exit(second)
         self.assertEqual([row[1:] for row in self.catalogue_rows()], [("", "", "")])
 
-    # Today the message does not show and VELARION ends with status 0; the mend is under way.
-    # Once it lands, remove expectedFailure.
-    @unittest.expectedFailure
     def test_missing_revo_is_named_in_a_message_and_the_exit_status_tells(self):
         self.make_folder(rows=[], programs=("VELARION",))
         run = self.start_velarion()
