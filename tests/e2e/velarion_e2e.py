@@ -309,7 +309,8 @@ class VelarionTestCase(unittest.TestCase):
         shutil.rmtree(cls.home, ignore_errors=True)
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="velarion-e2e-")
+        # The programs see their folder with links resolved; so do the tests.
+        self.work = os.path.realpath(tempfile.mkdtemp(prefix="velarion-e2e-"))
         self.folder = os.path.join(self.work, "program")
         # Restart marks, settings and any per-user files of the programs stay in this test.
         self.private = os.path.join(self.work, "private")
