@@ -16,7 +16,7 @@ import time
 import unittest
 from collections import namedtuple
 
-from PIL import Image, ImageChops, ImageGrab
+from PIL import ImageChops, ImageGrab
 from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
 
 PROGRAM_DIR = os.environ.get("VELARION_PROGRAM_DIR", "")
@@ -131,6 +131,24 @@ def reader_controls(screen_width, screen_height):
 
 # ---------------------------------------------------------------------------------------------
 
+_WORDS = ("имало едно време един старец и една старица които живеели в малка къща край гората "
+          "всяка сутрин той ходел за дърва а тя месела хляб и пеела песни за далечни земи "
+          "веднъж на прага им дошъл странник уморен от дългия път и поискал вода").split()
+
+
+def numbered_tale(paragraphs, seed=1):
+    """A Bulgarian text of numbered paragraphs ("1. Имало ...", "2. ..."), the same for the same
+    seed: every page of it differs from every other."""
+    state = seed
+    lines = []
+    for number in range(1, paragraphs + 1):
+        words = []
+        for _ in range(60):
+            state = (state * 1103515245 + 12345) % (1 << 31)
+            words.append(_WORDS[(state >> 16) % len(_WORDS)])
+        lines.append("%d. %s." % (number, " ".join(words).capitalize()))
+    return "\n".join(lines) + "\n"
+
 
 Window = namedtuple("Window", "id title pid x y width height")
 
@@ -227,6 +245,15 @@ class XServer:
                                 geometry.width, geometry.height))
         return found
 
+    def minimise(self, window):
+        """What a window manager does when a taskbar entry minimises a window: it marks the window
+        iconic (WM_STATE) and unmaps it. The program sees its window minimised."""
+        target = self.connection.create_resource_object("window", window.id)
+        state = self.atom("WM_STATE")
+        target.change_property(state, state, 32, [3, 0])  # IconicState, no icon window
+        target.unmap()
+        self.connection.flush()
+
     def request_close(self, window):
         """What a window manager's close box (or a taskbar's Close) sends."""
         target = self.connection.create_resource_object("window", window.id)
@@ -282,7 +309,8 @@ class VelarionTestCase(unittest.TestCase):
         shutil.rmtree(cls.home, ignore_errors=True)
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="velarion-e2e-")
+        # The programs see their folder with links resolved; so do the tests.
+        self.work = os.path.realpath(tempfile.mkdtemp(prefix="velarion-e2e-"))
         self.folder = os.path.join(self.work, "program")
         # Restart marks, settings and any per-user files of the programs stay in this test.
         self.private = os.path.join(self.work, "private")
@@ -501,6 +529,25 @@ class VelarionTestCase(unittest.TestCase):
                                 capture_output=True, timeout=STEP_DEADLINE)
         return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else ""
 
+    def book(self):
+        """Both pages and their numbers: all that the reader shows of a spread."""
+        left, right, number = self.reader["l2"], self.reader["l1"], self.reader["S2"]
+        return Box(left.x, left.y, right.x + right.width - left.x, number.y + number.height - left.y)
+
+    def beside_catalogue(self, catalogue):
+        """The part of the left page left of the catalogue window (whose text caret blinks)."""
+        page = self.reader["l2"]
+        return Box(page.x, page.y, catalogue.x - page.x, page.height)
+
+    def open_file(self, run, button, path, region, shown):
+        """Opens a file through the reader's B2 (text) or B3 (document) and gives the book once
+        `region` differs from `shown` and the book stands still."""
+        before = self.window_ids(run)
+        self.click_reader(button)
+        self.choose_file(run, before, path)
+        self.wait_screen_change(region, shown, deadline=30)
+        return self.wait_screen_settled(self.book())
+
     def wait_reader(self, run, deadline=START_DEADLINE):
         """The reader and the catalogue in front of it: the end of a normal start."""
         reader = self.wait_window(READER, run, deadline,
@@ -531,8 +578,10 @@ class VelarionTestCase(unittest.TestCase):
         self.click_at(window.x + x, window.y + y)
 
     def click_reader(self, name):
-        """Clicks one of the reader's controls by name (l1, l2, S1, S2, B1..B7)."""
+        """Clicks one of the reader's controls by name (l1, l2, S1, S2, B1..B7), then rests the
+        pointer on the spine's foot, so that no button's tooltip comes up over the pages."""
         self.click_at(*centre(self.reader[name]))
+        self.xdotool("mousemove", self.SCREEN[0] // 2, self.SCREEN[1] - 3)
 
     def wheel(self, window, control, notches):
         """Turns the wheel over a control: positive notches away from the user (up)."""
@@ -541,6 +590,42 @@ class VelarionTestCase(unittest.TestCase):
         for _ in range(abs(notches)):
             self.xdotool("click", 4 if notches > 0 else 5)
 
+    def window_ids(self, run):
+        return {w.id for w in self.windows(run.pid)}
+
+    def wait_new_window(self, run, before, what="a new window", deadline=STEP_DEADLINE):
+        """The newest visible window of the run whose id is not in `before` (from window_ids):
+        a dialog, a list's popup, a message box."""
+        return wait_for(what, lambda: ([w for w in self.windows(run.pid) if w.id not in before] or [None])[-1],
+                        deadline)
+
+    def pick_from_list(self, window, control, index):
+        """Opens a combo box's list by its arrow and picks the entry at index with the keyboard,
+        as a user does: Home, Down, ..., Enter."""
+        before = self.window_ids(window)
+        self.click_at(window.x + control.x + control.width - 8, window.y + control.y + control.height // 2)
+        popup = self.wait_new_window(window, before, "the list of %s to open" % (tuple(control),))
+        self.key("Home", *(["Down"] * index), "Return")
+        self.wait_window_gone(popup)
+
+    def choose_colour(self, run, before, rgb):
+        """Answers the colour chooser that a click has just opened: types the colour into its
+        HTML box (Alt+H) and takes it with Enter."""
+        dialog = self.wait_new_window(run, before, "the colour chooser")
+        self.key("alt+h", "ctrl+a", into=dialog)
+        self.type_text("#%02x%02x%02x" % rgb)
+        self.key("Return")
+        self.wait_window_gone(dialog)
+
+    def choose_file(self, run, before, path):
+        """Answers the open-file dialog that a click has just opened: types the file's full path
+        into its file-name box (which has the focus) and opens it with Enter."""
+        dialog = self.wait_new_window(run, before, "the open-file dialog")
+        self.key("ctrl+a", into=dialog)
+        self.type_text(path)
+        self.key("Return")
+        self.wait_window_gone(dialog)
+
     def key(self, *keys, into=None):
         """Presses keys (xdotool names: Return, Escape, Down, alt+y ...). With no window manager
         the keyboard follows the pointer: with into, the pointer goes onto that window first."""
@@ -548,7 +633,10 @@ class VelarionTestCase(unittest.TestCase):
             self.xdotool("mousemove", into.x + into.width // 2, into.y + min(into.height // 2, 10))
         self.xdotool("key", "--delay", 30, *keys)
 
-    def type_text(self, text):
+    def type_text(self, text, into=None):
+        """Types text (ASCII; see key() for `into`)."""
+        if into is not None:
+            self.xdotool("mousemove", into.x + into.width // 2, into.y + min(into.height // 2, 10))
         self.xdotool("type", "--delay", 30, text)
 
     # --- screenshots -------------------------------------------------------------------------
@@ -562,6 +650,10 @@ class VelarionTestCase(unittest.TestCase):
     def pixel(self, x, y):
         return self.screenshot(Box(x, y, 1, 1)).getpixel((0, 0))
 
+    def background(self, box):
+        """The colour that most of a region shows: a page's colour under its text."""
+        return max(self.screenshot(box).getcolors(box.width * box.height))[1]
+
     @staticmethod
     def same_image(a, b):
         return a.size == b.size and ImageChops.difference(a, b).getbbox() is None
@@ -572,6 +664,21 @@ class VelarionTestCase(unittest.TestCase):
             now = self.screenshot(box)
             return now if not self.same_image(now, before) else None
         return wait_for("the screen region %s to change" % (tuple(box),), changed, deadline)
+
+    def wait_screen_states(self, box, count, deadline=STEP_DEADLINE):
+        """Waits until a region has shown `count` different pictures one after another, the one
+        on show now counting as the first (a page number stepping 2, 4, 6 during a fast-forward);
+        gives the last. Each picture must stay for more than a poll (50 ms) to be seen."""
+        states = [self.screenshot(box)]
+
+        def stepped():
+            now = self.screenshot(box)
+            if not self.same_image(now, states[-1]):
+                states.append(now)
+            return len(states) >= count
+
+        wait_for("the screen region %s to show %d pictures in turn" % (tuple(box), count), stepped, deadline)
+        return states[-1]
 
     def wait_screen_settled(self, box, deadline=STEP_DEADLINE, calm=0.5):
         """Waits until a region has stayed the same for `calm` seconds (the reader paints a spread
