@@ -22,20 +22,35 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
 
 void PictureBox::paintEvent(QPaintEvent *event)
 {
-    QLabel::paintEvent(event);
     const QPixmap picture = pixmap();
+    if (picture.isNull() || (width() <= picture.width() && height() <= picture.height())) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // Made once per box size: the pages beneath repaint the bars that overlap them at every turn.
+    if (m_extended.size() != size().expandedTo(picture.size()))
+        m_extended = extendedToSize(picture, size());
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_extended);
+}
+
+QPixmap extendedToSize(const QPixmap &picture, QSize size)
+{
     const int width = picture.width();
     const int height = picture.height();
-    if (picture.isNull() || (this->width() <= width && this->height() <= height))
-        return;
-    QPainter painter(this);
-    if (this->width() > width)
-        painter.drawPixmap(
-            QRect(width, 0, this->width() - width, height), picture, QRect(width - 1, 0, 1, height));
-    if (this->height() > height)
-        painter.drawPixmap(
-            QRect(0, height, width, this->height() - height), picture, QRect(0, height - 1, width, 1));
-    if (this->width() > width && this->height() > height)
-        painter.fillRect(QRect(width, height, this->width() - width, this->height() - height),
-            picture.toImage().pixelColor(width - 1, height - 1));
+    if (picture.isNull() || (size.width() <= width && size.height() <= height))
+        return picture;
+    QPixmap extended(size.expandedTo(picture.size()));
+    QPainter painter(&extended);
+    painter.drawPixmap(0, 0, picture);
+    const int wider = extended.width() - width;
+    const int taller = extended.height() - height;
+    if (wider > 0)
+        painter.drawPixmap(QRect(width, 0, wider, height), picture, QRect(width - 1, 0, 1, height));
+    if (taller > 0)
+        painter.drawPixmap(QRect(0, height, width, taller), picture, QRect(0, height - 1, width, 1));
+    if (wider > 0 && taller > 0)
+        painter.fillRect(
+            QRect(width, height, wider, taller), picture.toImage().pixelColor(width - 1, height - 1));
+    return extended;
 }

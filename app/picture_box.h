@@ -17,4 +17,10 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_extended; // the picture carried on to the box's edges, where the box is larger
 };
+
+// A picture carried on to a larger size: its last column and row repeat out to the new edges.
+QPixmap extendedToSize(const QPixmap &picture, QSize size);

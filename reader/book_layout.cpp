@@ -25,7 +25,6 @@ constexpr TwipSize DDPicture = picture(729, 30);
 constexpr TwipSize GSPicture = picture(59, 1024);
 constexpr TwipSize DSPicture = picture(59, 27);
 constexpr TwipSize PravaPicture = picture(313, 30);
-constexpr int BarThickness = pixelsToTwips(30); // every bar's picture, across the bar
 constexpr TwipSize RoundButtonPicture = picture(56, 29); // B1 to B4
 constexpr TwipSize SmallButtonPicture = picture(29, 29); // B7, B6
 // These two are boxes of fixed size, larger than their pictures.
@@ -133,10 +132,11 @@ void layOutFrame(BookLayout &book)
 
     const int width = book.window.width;
     const int height = book.window.height;
-    f.topRun = { 0, 0, width, BarThickness };
-    f.bottomRun = { 0, f.DL.top, width, BarThickness };
-    f.leftRun = { f.L.left, 0, BarThickness, height };
-    f.rightRun = { f.D.left, 0, BarThickness, height };
+    // Each run is as thick as the box of the piece whose picture it repeats.
+    f.topRun = { 0, 0, width, f.GL.height };
+    f.bottomRun = { 0, f.DL.top, width, f.DL.height };
+    f.leftRun = { f.L.left, 0, f.L.width, height };
+    f.rightRun = { f.D.left, 0, f.D.width, height };
     f.spineRun = { f.GS.left, 0, f.GS.width, height };
 }
 

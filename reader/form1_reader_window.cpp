@@ -245,10 +245,12 @@ void Form1::placeBarRuns()
     for (const auto &[run, piece] : runs) {
         const QRect place = toPixels(run);
         const QPixmap picture = piece->pixmap();
-        // The middle of the picture is plain bar, with no corner or mitre in it.
-        const QPixmap across = place.width() > place.height()
-            ? picture.copy(picture.width() / 2, 0, 1, picture.height())
-            : picture.copy(0, picture.height() / 2, picture.width(), 1);
+        // The middle of the picture is plain bar, with no corner or mitre in it; across the bar
+        // it spans the piece's box, as the piece itself does.
+        const bool alongX = place.width() > place.height();
+        const QPixmap across = alongX
+            ? extendedToSize(picture.copy(picture.width() / 2, 0, 1, picture.height()), { 1, place.height() })
+            : extendedToSize(picture.copy(0, picture.height() / 2, picture.width(), 1), { place.width(), 1 });
         placed.append({ place, across });
     }
     m_barRuns->setGeometry(rect());
