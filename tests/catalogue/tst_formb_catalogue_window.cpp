@@ -3,6 +3,7 @@
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
 #include "program_folder.h"
+#include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 
 #include <QComboBox>
@@ -507,6 +508,49 @@ private slots:
             QCOMPARE(readCatalogue(catalogue()), Rows { Blank });
             QCOMPARE(comboEntries(form.Combo1), QStringList { " / " });
         }
+    }
+
+    // The reading state of an opened work goes into its row by key, whatever the row's other
+    // fields hold, and leaves those fields exactly as stored.
+    void readingStateGoesIntoItsRowWhateverItHolds_data()
+    {
+        QTest::addColumn<QByteArray>("author");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("no author") << QByteArray() << "Хитър Петър / ";
+    }
+
+    void readingStateGoesIntoItsRowWhateverItHolds()
+    {
+        QFETCH(QByteArray, author);
+        QFETCH(QString, entry);
+        m_folder.writeFile("Хитър Петър.txt", numberedTale(200).toUtf8());
+        QVERIFY(writeCatalogue(catalogue(), { { "Друга", "B", "" } }));
+        QVERIFY(author.isEmpty()
+                ? runSql(
+                    catalogue(), "INSERT INTO Phones (Name, Number, Avtor) VALUES ('Хитър Петър', '', '')")
+                : runSql(catalogue(),
+                    "INSERT INTO Phones (Name, Number, Avtor) VALUES ('Хитър Петър', ?, '')", { author }));
+        const QList<StoredField> before = storedFields(catalogue(), 1);
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        QVERIFY2(comboEntries(form.Combo2).contains(author.isEmpty() ? "" : "Елин Пелин"),
+            qPrintable(comboEntries(form.Combo2).join(',')));
+        const int index = form.Combo1->findText(entry);
+        QVERIFY2(index >= 0, qPrintable(comboEntries(form.Combo1).join(',')));
+        form.Combo1->setCurrentIndex(index);
+        emit form.Combo1->activated(index);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        reader.naprede();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
+
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        Windows::the().unload(WindowName::Reader);
+        QCOMPARE(m_platform.messages.size(), 1);
+        const QList<StoredField> after = storedFields(catalogue(), 1);
+        QCOMPARE(after.mid(0, 2), before.mid(0, 2));
+        QVERIFY2(after.value(2).bytes.startsWith("4/"), after.value(2).bytes.constData());
+        QCOMPARE(readCatalogue(catalogue()).at(0), (CatalogueEntry { "Друга", "B", "" }));
     }
 
 };
