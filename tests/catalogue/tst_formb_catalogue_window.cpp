@@ -517,6 +517,8 @@ private slots:
         QTest::addColumn<QByteArray>("author");
         QTest::addColumn<QString>("entry");
         QTest::newRow("no author") << QByteArray() << "Хитър Петър / ";
+        QTest::newRow("Windows-1251 author")
+            << QByteArray("\xc5\xeb\xe8\xed \xcf\xe5\xeb\xe8\xed") << "Хитър Петър / Елин Пелин";
     }
 
     void readingStateGoesIntoItsRowWhateverItHolds()
