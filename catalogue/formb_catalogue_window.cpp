@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <limits>
 
 namespace {
 
@@ -99,6 +100,8 @@ void FormB::createControls()
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setFont(listFont());
+        // A box cuts longer text, and a save would then store the cut field.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         setBackground(edit, colour);
         edit->hide();
         return edit;

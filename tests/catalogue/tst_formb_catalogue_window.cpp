@@ -16,6 +16,7 @@
 
 using Rows = QList<CatalogueEntry>;
 Q_DECLARE_METATYPE(Rows)
+Q_DECLARE_METATYPE(CatalogueEntry)
 
 namespace {
 
@@ -555,6 +556,25 @@ private slots:
         QCOMPARE(readCatalogue(catalogue()).at(0), (CatalogueEntry { "Друга", "B", "" }));
     }
 
+    // Boxes cut long text at 32,767 characters by default; a save must never store a cut field.
+    void longFieldsAreNeverShortened_data()
+    {
+        QTest::addColumn<CatalogueEntry>("row");
+        const QString longText = QStringLiteral("дълъг текст ").repeated(3000);
+        QTest::newRow("title") << CatalogueEntry { longText, "A", "2/Arial/14/1/2" };
+        QTest::newRow("author") << CatalogueEntry { "W1", longText, "2/Arial/14/1/2" };
+        QTest::newRow("reading state") << CatalogueEntry { "W1", "A", longText };
+    }
+
+    void longFieldsAreNeverShortened()
+    {
+        QFETCH(CatalogueEntry, row);
+        FormB &form = load({ row, Blank });
+        // The reader's close saves the shown row through Napred.
+        form.Napred();
+        QCOMPARE(readCatalogue(catalogue()).at(0), row);
+        QCOMPARE(form.store()->writeCount(), 0);
+    }
 };
 
 QTEST_MAIN(TestFormB)
