@@ -1,9 +1,11 @@
 #include "catalogue/formb_catalogue_window.h"
 
+#include "app/combo_choice_guard.h"
 #include "app/platform.h"
 #include "app/windows.h"
 #include "assets/asset_paths.h"
 #include "catalogue/author_table.h"
+#include "catalogue/portrait_placement.h"
 #include "catalogue/work_path.h"
 #include "reader/text_file.h"
 #include "reader/display_pane.h"
@@ -128,6 +130,8 @@ void FormB::createControls()
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // Enter on a typed title opens the work it names; the wheel over a closed list picks nothing.
+        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::MayChoose);
         c->setFont(listFont());
         setBackground(c, ListYellow);
         c->setEditText(text);
@@ -214,9 +218,26 @@ void FormB::placeControls()
     Nazad->setGeometry(twips(1440, 3000, 615, 495));
     B_Napred->setGeometry(twips(7440, 2880, 615, 495));
     Command2->setGeometry(twips(9000, 0, 375, 615));
+    placePortraits();
+}
+
+void FormB::placePortraits()
+{
+    // A portrait shows while the user browses: it must leave the lists and buttons free to use.
+    const QList<QRect> browseControls { Combo1->geometry(), Combo2->geometry(), Command3->geometry(),
+        Iztrii->geometry(), Command2->geometry() };
+    constexpr int Clearance = 1; // pixel between a shrunk portrait and the control it gave way to
     for (int k = 0; k < authors::PortraitCount; ++k) {
         const auto &box = authors::portraitBox(k);
-        P[std::size_t(k)]->setGeometry(twips(box.left, box.top, box.width, box.height));
+        const QRect designed = twips(box.left, box.top, box.width, box.height);
+        const QRect placed = placePortrait(designed, browseControls, Clearance);
+        QLabel *portrait = P[std::size_t(k)];
+        portrait->setGeometry(placed);
+        if (placed != designed) {
+            const QSize inside = placed.size() - QSize(2, 2) * portrait->frameWidth();
+            portrait->setPixmap(
+                QPixmap(assets::portrait(k)).scaled(inside, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
     }
 }
 

@@ -91,6 +91,7 @@ protected:
 private:
     void createControls();
     void placeControls();
+    void placePortraits();
     void connectHandlers();
 
     enum class Mode { Browse, Add };

@@ -1,11 +1,12 @@
 #include "app/windows.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "helper_check.h"
+#include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
-#include "program_folder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -69,8 +70,7 @@ class TestAddWork : public QObject {
     // The reader with a text opened from a file, and the catalogue in add mode.
     FormB &addModeWithText(const Rows &rows)
     {
-        if (!writeCatalogue(catalogue(), rows))
-            qFatal("cannot write the catalogue");
+        HELPER_VERIFY2(writeCatalogue(catalogue(), rows), "cannot write the catalogue");
         Form1 &reader = startReader();
         m_platform.fileNames.enqueue(m_folder.writeFile("izvor.txt", Tale.toUtf8()));
         reader.B2_Click();

@@ -2,6 +2,7 @@
 #include "catalogue/author_table.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "helper_check.h"
 #include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -55,8 +57,7 @@ class TestFormB : public QObject {
 
     FormB &load(const Rows &rows)
     {
-        if (!writeCatalogue(catalogue(), rows))
-            qFatal("cannot write the catalogue fixture");
+        HELPER_VERIFY2(writeCatalogue(catalogue(), rows), "cannot write the catalogue fixture");
         return Windows::the().formB();
     }
 
@@ -180,6 +181,44 @@ private slots:
         const Rows stored = readCatalogue(catalogue());
         QCOMPARE(stored.at(0), (CatalogueEntry { "W1", "A", "9/Arial/14/1/2" }));
         QCOMPARE(stored.at(1), (CatalogueEntry { "W2", "B", "s2" }));
+    }
+
+    void wheelOverAClosedListPicksNothing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("works list") << "Combo1";
+        QTest::newRow("authors list") << "Combo2";
+    }
+
+    void wheelOverAClosedListPicksNothing()
+    {
+        QFETCH(QString, box);
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, { "W3", "C", "" }, Blank });
+        form.show();
+        auto *combo = form.findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        const QString listText = combo->currentText();
+        QSignalSpy activated(combo, &QComboBox::activated);
+        wheelNotch(combo);
+        QCOMPARE(activated.count(), 0);
+        QCOMPARE(combo->currentText(), listText);
+        QVERIFY(form.isVisible());
+        QVERIFY(!Windows::the().isLoaded(WindowName::Reader));
+        QCOMPARE(form.TxtName->text(), QStringLiteral("W1"));
+    }
+
+    void enterOnATypedTitlePicksIt()
+    {
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, Blank });
+        form.show();
+        QSignalSpy activated(form.Combo1, &QComboBox::activated);
+        const QString entry = form.Combo1->itemText(1);
+        form.Combo1->lineEdit()->selectAll();
+        // Keys go where the keyboard sends them: to the box that has the focus.
+        QTest::keyClicks(form.Combo1, entry);
+        QTest::keyClick(form.Combo1, Qt::Key_Return);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(activated.first().first().toInt(), 1);
     }
 
     void tarseneFindsFirstRowWithTitle_data()
