@@ -43,18 +43,17 @@ class EmptyCatalogueStart(VelarionTestCase):
         self.wait_for_exit(second)
         self.assertEqual([row[1:] for row in self.catalogue_rows()], [("", "", "")])
 
-    # Today the message does not show and VELARION ends with status 0; the mend is under way.
-    # Once it lands, remove expectedFailure.
-    @unittest.expectedFailure
     def test_missing_revo_is_named_in_a_message_and_the_exit_status_tells(self):
         self.make_folder(rows=[], programs=("VELARION",))
         run = self.start_velarion()
 
-        # The restart falls due 2.5 s after the start; today the program just ends there.
+        # The restart falls due 2.5 s after the start.
         wait_for("a message box or the end of VELARION",
                  lambda: self.message_boxes(run) or not run.alive(), START_DEADLINE)
         self.assertTrue(self.message_boxes(run), "VELARION ended without a message")
         box = self.message_boxes(run)[-1]
+        self.stays("the message stands in front while it waits for OK",
+                   lambda: self.windows(run.pid)[-1].id == box.id, 1.0)
         self.assertIn(self.path("REVO"), self.message_text(box))
         self.key("Return", into=box)
         self.assertNotEqual(self.wait_for_exit(run), 0)
