@@ -482,6 +482,10 @@ private slots:
             qPrintable(firstRun.titlesShown.join(", ")));
         QTRY_COMPARE(watch.runsOf("REVO").size(), 1);
         QVERIFY(QFile::exists(mark));
+        // REVO's notice is a tool window of the program: no taskbar entry, said as plainly as the others.
+        const qint64 revoPid = watch.runsOf("REVO").first().pid;
+        QTRY_VERIFY_WITH_TIMEOUT(!m_x11->windowsOf(revoPid).isEmpty(), 2000);
+        QVERIFY(m_x11->windowsOf(revoPid).first().states.contains("_NET_WM_STATE_SKIP_TASKBAR"));
 
         // REVO starts VELARION again about 3 s later; that start is a normal one.
         QTRY_COMPARE_WITH_TIMEOUT(watch.runsOf("VELARION").size(), 2, 8000);
