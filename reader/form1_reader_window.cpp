@@ -437,7 +437,7 @@ QString Form1::chooseFileToOpen(const QString &filter)
         return {};
     if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
         catalogue->hide();
-    resetPages();
+    // The counters start again only with a text that has loaded: a cancel keeps the book as it was.
     const QString path = Windows::the().platform().openFileName(this, QStringLiteral("Open"), filter);
     if (path.isEmpty())
         return {};

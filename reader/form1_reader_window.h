@@ -127,7 +127,7 @@ private:
     QColor m_deskColour;
     void closeSequence();
     void showLoadedText();
-    // Hides the catalogue, resets the counters and asks for a file; empty when cancelled.
+    // Hides the catalogue and asks for a file; empty when cancelled.
     QString chooseFileToOpen(const QString &filter);
     bool m_converting = false; // a document is being turned into text on another thread
 };

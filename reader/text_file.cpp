@@ -23,7 +23,6 @@ struct Checkpoint {
 } // namespace
 
 struct BookText::Data {
-    std::shared_ptr<void> keepAlive; // the memory map behind bytes, if any
     std::optional<TextEncoding> encoding;
     QString decoded; // the whole text, when it is not kept as bytes
     QByteArray bytes; // plain text, as read
@@ -69,15 +68,14 @@ BookText::BookText(std::shared_ptr<const Data> data)
 {
 }
 
-BookText BookText::fromBytes(QByteArray bytes) { return make(std::move(bytes), std::nullopt, nullptr); }
+BookText BookText::fromBytes(QByteArray bytes) { return make(std::move(bytes), std::nullopt); }
 
 BookText BookText::fromBytes(QByteArray bytes, TextEncoding encoding)
 {
-    return make(std::move(bytes), encoding, nullptr);
+    return make(std::move(bytes), encoding);
 }
 
-BookText BookText::make(
-    QByteArray bytes, std::optional<TextEncoding> encoding, std::shared_ptr<void> keepAlive)
+BookText BookText::make(QByteArray bytes, std::optional<TextEncoding> encoding)
 {
     auto data = std::make_shared<Data>();
     qsizetype begin = 0;
@@ -109,7 +107,6 @@ BookText BookText::make(
     if (validUtf8) {
         data->bytes = std::move(bytes);
         data->begin = begin;
-        data->keepAlive = std::move(keepAlive);
     } else {
         data->bytes = toValidUtf8(QByteArrayView(bytes).sliced(begin));
     }
@@ -179,14 +176,13 @@ namespace {
 
 struct FileBytes {
     QByteArray bytes;
-    std::shared_ptr<void> keepAlive; // the open file that holds the memory map behind bytes
     std::optional<TextFileError> error;
 };
 
 FileBytes readWholeFile(const QString &path)
 {
     const auto failure = [&path](TextFileError::Reason reason, QString detail = {}) {
-        return FileBytes { {}, nullptr, TextFileError { reason, path, std::move(detail) } };
+        return FileBytes { {}, TextFileError { reason, path, std::move(detail) } };
     };
     const QFileInfo info(path);
     if (!info.exists())
@@ -198,29 +194,23 @@ FileBytes readWholeFile(const QString &path)
     if (info.size() > textfile::MaxBytes)
         return failure(TextFileError::Reason::TooLarge);
 
-    auto file = std::make_shared<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        return failure(TextFileError::Reason::ReadFailed, file->errorString());
-    const qint64 size = file->size();
-    if (size >= textfile::MapFromBytes) {
-        if (const uchar *map = file->map(0, size)) {
-            QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(map), size);
-            return { std::move(bytes), std::move(file), std::nullopt };
-        }
-    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failure(TextFileError::Reason::ReadFailed, file.errorString());
+    const qint64 size = file.size();
     // Read straight into one buffer of the file's size: no growing, no second copy.
     QByteArray bytes(size, Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const qint64 got = file->read(bytes.data() + done, bytes.size() - done);
+        const qint64 got = file.read(bytes.data() + done, bytes.size() - done);
         if (got < 0)
-            return failure(TextFileError::Reason::ReadFailed, file->errorString());
+            return failure(TextFileError::Reason::ReadFailed, file.errorString());
         if (got == 0)
             break; // the file shrank while we read it
         done += got;
     }
     bytes.truncate(done);
-    return { std::move(bytes), nullptr, std::nullopt };
+    return { std::move(bytes), std::nullopt };
 }
 
 } // namespace
@@ -239,7 +229,7 @@ LoadedBook loadBookText(const QString &path)
     FileBytes read = readWholeFile(path);
     if (read.error)
         return { BookText(), read.error };
-    return { BookText::make(std::move(read.bytes), std::nullopt, std::move(read.keepAlive)), std::nullopt };
+    return { BookText::make(std::move(read.bytes), std::nullopt), std::nullopt };
 }
 
 std::optional<TextFileError> saveRtfFile(const QString &path, QStringView text)

@@ -42,9 +42,7 @@ private:
     friend LoadedBook loadBookText(const QString &path);
     struct Data;
     explicit BookText(std::shared_ptr<const Data> data);
-    // keepAlive owns the memory behind bytes when that is a file's memory map.
-    static BookText make(
-        QByteArray bytes, std::optional<TextEncoding> encoding, std::shared_ptr<void> keepAlive);
+    static BookText make(QByteArray bytes, std::optional<TextEncoding> encoding);
     std::shared_ptr<const Data> d;
 };
 
@@ -61,12 +59,6 @@ struct TextFileError {
 namespace textfile {
 // Larger files are refused rather than risk running out of memory (a book is a few MB).
 constexpr qint64 MaxBytes = qint64(1) << 30;
-// Files from this size on are memory-mapped instead of read. Reading copies into fresh memory,
-// which costs about 4 ms per MB on our machines, while a map of a cached file costs next to
-// nothing. The price: if another program shortens the file while it is mapped, touching the
-// lost part kills the process, so files of the usual size are read and are then safe from
-// changes on disk. Our own saves (saveRtfFile) replace a file by renaming and never shorten it.
-constexpr qint64 MapFromBytes = qint64(8) << 20;
 } // namespace textfile
 
 struct LoadedText {
@@ -84,8 +76,9 @@ struct LoadedBook {
     std::optional<TextFileError> error;
 };
 
-// A text file as a BookText: the bytes are read (or mapped, see MapFromBytes) once and kept,
-// not decoded.
+// A text file as a BookText: the bytes are read once into memory of the book's own and kept,
+// not decoded. The book never depends on the file again: another program may shorten, rewrite
+// or remove it while the book is open (a memory map would die or change with the file).
 LoadedBook loadBookText(const QString &path);
 
 // Writes the text as Rich Text Format, replacing the file at once (a new file is renamed over

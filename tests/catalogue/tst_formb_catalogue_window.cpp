@@ -4,6 +4,7 @@
 #include "catalogue_fixture.h"
 #include "helper_check.h"
 #include "program_folder.h"
+#include "reader/form1_reader_window.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -468,6 +469,85 @@ private slots:
         QVERIFY(QFileInfo::exists(outside));
         QCOMPARE(readCatalogue(m_folder.filePath("works/BAZA.mdb")), Rows { Blank });
     }
+
+    // Whatever shows the catalogue again in add mode (the reader's catalogue button), deleting is
+    // not offered there, and a delete cannot be reached through boxes being edited.
+    void deleteIsNeverOfferedInAddMode()
+    {
+        QVERIFY(writeCatalogue(catalogue(), { { "W1", "A", "" }, { "W2", "B", "" }, Blank }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        form.Command3_Click();
+        reader.B1_Click();
+        QVERIFY(form.TxtName->isVisibleTo(&form));
+        QVERIFY(!form.Iztrii->isVisibleTo(&form));
+        QVERIFY(!form.Command3->isVisibleTo(&form));
+        form.Nazad_Click();
+        form.TxtName->setText("W1");
+        form.Iztrii_Click();
+        QVERIFY(m_platform.messages.isEmpty());
+        QCOMPARE(readCatalogue(catalogue()).size(), 3);
+        form.Command4_Click();
+        QVERIFY(form.Iztrii->isVisibleTo(&form));
+    }
+
+    // The question, the row and the file all come from the current row, never from a box that
+    // holds something else.
+    void deleteNamesTheRowAndFileItRemoves()
+    {
+        const QString deleted = m_folder.writeFile("Хитър Петър.txt", "x");
+        const QString kept = m_folder.writeFile("Друга.txt", "y");
+        FormB &form = load({ { "Хитър Петър", "A", "" }, { "Друга", "B", "" }, Blank });
+        form.TxtName->setText("Друга");
+        form.Iztrii_Click();
+        QCOMPARE(m_platform.messages.size(), 1);
+        QVERIFY(m_platform.messages.first().text.contains("\r\nХитър Петър\r\n"));
+        QCOMPARE(readCatalogue(catalogue()), (Rows { { "Друга", "B", "" }, Blank }));
+        QVERIFY(!QFileInfo::exists(deleted));
+        QVERIFY(QFileInfo::exists(kept));
+    }
+
+    // The row goes first, in its own transaction, then the file; a failure on either side says
+    // exactly what is left and never leaves a listed work without its file.
+    void failedDeleteSaysWhatIsLeft_data()
+    {
+        QTest::addColumn<bool>("rowRefused");
+        QTest::newRow("catalogue refuses the row (disk full)") << true;
+        QTest::newRow("file cannot be removed") << false;
+    }
+
+    void failedDeleteSaysWhatIsLeft()
+    {
+        QFETCH(bool, rowRefused);
+        const CatalogueEntry work { "Хитър Петър", "A", "" };
+        const QString workFile = m_folder.filePath(work.Name + ".txt");
+        QVERIFY(writeCatalogue(catalogue(), { work, Blank }));
+        if (rowRefused) {
+            m_folder.writeFile(work.Name + ".txt", "x");
+            QVERIFY(runSql(catalogue(),
+                "CREATE TRIGGER full BEFORE DELETE ON Phones BEGIN SELECT RAISE(ABORT, 'database or disk is "
+                "full'); END"));
+        } else {
+            // A folder in the file's place cannot be removed as a file, even by the superuser.
+            QVERIFY(QDir(m_folder.path()).mkpath(work.Name + ".txt/inside"));
+        }
+        FormB &form = Windows::the().formB();
+        form.Iztrii_Click();
+        QCOMPARE(m_platform.messages.size(), 2);
+        const QString report = m_platform.messages.at(1).text;
+        QVERIFY2(report.contains(work.Name), qPrintable(report));
+        QVERIFY(QFileInfo::exists(workFile));
+        if (rowRefused) {
+            QVERIFY2(report.contains("database or disk is full"), qPrintable(report));
+            QCOMPARE(readCatalogue(catalogue()), (Rows { work, Blank }));
+            QCOMPARE(comboEntries(form.Combo1).size(), 1);
+        } else {
+            QVERIFY2(report.contains(QDir::toNativeSeparators(workFile)), qPrintable(report));
+            QCOMPARE(readCatalogue(catalogue()), Rows { Blank });
+            QCOMPARE(comboEntries(form.Combo1), QStringList { " / " });
+        }
+    }
+
 };
 
 QTEST_MAIN(TestFormB)

@@ -42,6 +42,13 @@ class TestForm1 : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000));
     }
 
+    // Turns one spread on and waits until it is on show.
+    static void turnOn(Form1 &reader)
+    {
+        reader.naprede();
+        QVERIFY(QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000));
+    }
+
 private slots:
     void init()
     {
@@ -234,21 +241,29 @@ private slots:
         QVERIFY(reader.l2->pageText().startsWith(QStringLiteral("1. Имало")));
     }
 
-    void cancelledDialogKeepsThePages()
+    void cancelledDialogKeepsTheBook()
     {
         Form1 &reader = startReader();
         openWithB2(reader, writeText("kniga.txt", numberedTale(200).toUtf8()));
-        const QString before = reader.l2->pageText() + reader.l1->pageText();
-        Windows::the().formB().show();
-        reader.B2_Click(); // no file name queued: cancelled
-        QVERIFY(!Windows::the().formB().isVisible());
-        QCOMPARE(reader.pages().CurrentPage(), 0);
-        QCOMPARE(reader.l2->pageText() + reader.l1->pageText(), before);
-        // Reading goes on from where the working view stands.
+        const QString firstSpread = spreadOnShow(reader);
+        turnOn(reader);
+        turnOn(reader);
+        const QString fifthAndSixth = spreadOnShow(reader);
+        QVERIFY(fifthAndSixth.startsWith(QStringLiteral("5-6:")));
+        for (auto open : { &Form1::B2_Click, &Form1::B3_Click }) {
+            Windows::the().formB().show();
+            (reader.*open)(); // no file name queued: cancelled
+            QVERIFY(!Windows::the().formB().isVisible());
+            QCOMPARE(spreadOnShow(reader), fifthAndSixth);
+        }
+        // The stored pages and their numbers are there as before, back and forth.
+        reader.turnBack();
+        reader.turnBack();
+        QCOMPARE(spreadOnShow(reader), firstSpread);
         reader.naprede();
-        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
-        QCOMPARE(reader.S2->text(), QStringLiteral("2"));
-        QVERIFY(!before.contains(reader.l2->pageText()));
+        reader.naprede();
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(spreadOnShow(reader), fifthAndSixth);
     }
 
     void unreadableFileIsReportedOnTheLeftPage()

@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
 
 const QString Title = QStringLiteral("Хитър Петър");
 const QString Author = QStringLiteral("Български народни приказки");
+const QString Lost = QStringLiteral("Изгубена приказка");
 const QString Question = QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?");
 
 // Windows-1251 bytes of a text, with CR LF line ends.
@@ -167,6 +169,61 @@ private slots:
         closeReader();
         QVERIFY(m_platform.messages.isEmpty());
         QCOMPARE(readCatalogue(catalogue()).at(0), (CatalogueEntry { Title, Author, "6/Arial/14/1/2" }));
+    }
+
+    void cancelledOrFailedOpenKeepsTheWorkOnShow_data()
+    {
+        QTest::addColumn<QString>("open");
+        QTest::newRow("cancelled text file dialog") << "cancel b2";
+        QTest::newRow("cancelled document dialog") << "cancel b3";
+    }
+
+    void cancelledOrFailedOpenKeepsTheWorkOnShow()
+    {
+        QFETCH(QString, open);
+        writeWork(Title, numberedTale(900).toUtf8());
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "" }, { Lost, Author, "" } }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        pick(form, Title + " / " + Author);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == "2" && !reader.isTurning(), 2000);
+        turnTo(reader, 4);
+        const QString thirdAndFourth = spreadOnShow(reader);
+        turnTo(reader, 6);
+        const QString fifthAndSixth = spreadOnShow(reader);
+
+        if (open == "cancel b2") {
+            reader.B2_Click();
+        } else if (open == "cancel b3") {
+            reader.B3_Click();
+        } else if (open == "missing file") {
+            m_platform.fileNames.enqueue(m_folder.filePath("няма.txt"));
+            reader.B2_Click();
+        } else {
+            form.show();
+            pick(form, Lost + " / " + Author);
+        }
+        QVERIFY(!reader.isTurning());
+        if (open.startsWith("cancel")) {
+            QCOMPARE(spreadOnShow(reader), fifthAndSixth);
+        } else {
+            // The failure shows on the left page over the numbers of the spread that was there.
+            QCOMPARE(spreadOnShow(reader).left(4), QStringLiteral("5-6:"));
+            QVERIFY(reader.l1->pageText().isEmpty());
+        }
+        reader.turnBack();
+        QCOMPARE(spreadOnShow(reader), thirdAndFourth);
+        reader.naprede();
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(spreadOnShow(reader), fifthAndSixth);
+
+        // The page goes into the row of the work on show, and only there.
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        closeReader();
+        QCOMPARE(m_platform.messages.size(), 1);
+        const QList<CatalogueEntry> rows = readCatalogue(catalogue());
+        QVERIFY2(rows.at(0).Avtor.startsWith("6/"), qPrintable(rows.at(0).Avtor));
+        QCOMPARE(rows.at(1).Avtor, QString());
     }
 
     void worksOpenFromEveryKindOfFile_data()

@@ -181,13 +181,22 @@ private slots:
         QVERIFY(loaded.error->message().contains(QStringLiteral("нямате право")));
     }
 
-    void largeFileOutlivesItsLoadAndItsFile()
+    void largeFileOutlivesChangesToItsFile_data()
     {
-        // Large files are memory-mapped: the book must keep the map, also once the file is gone.
+        QTest::addColumn<QString>("change");
+        QTest::newRow("removed") << "remove";
+        QTest::newRow("shortened in place by another program") << "shorten";
+        QTest::newRow("rewritten in place") << "rewrite";
+    }
+
+    void largeFileOutlivesChangesToItsFile()
+    {
+        // Once loaded, a book must not depend on its file: not even a file of many megabytes.
+        QFETCH(QString, change);
         QTemporaryDir dir;
         const QString path = dir.filePath("голяма.txt");
         QString text;
-        for (int line = 0; text.size() < textfile::MapFromBytes + 100; ++line)
+        for (int line = 0; text.size() < (qsizetype(9) << 20); ++line)
             text += QStringLiteral("Ред %1 от дългата книга – „край“\r\n").arg(line);
         QVERIFY(writeFile(path, toCp1251(text)));
         BookText copy;
@@ -196,10 +205,20 @@ private slots:
             QVERIFY(!loaded.error);
             copy = loaded.text;
         }
-        QVERIFY(QFile::remove(path));
+        if (change == "remove") {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            if (change == "shorten")
+                QVERIFY(file.resize(100));
+            else
+                QVERIFY(file.write(QByteArray(4096, 'x')) == 4096);
+        }
         const QString expected = withParagraphBreaks(text);
         QCOMPARE(copy.encoding(), TextEncoding::Windows1251);
         QCOMPARE(copy.length(), expected.size());
+        QCOMPARE(copy.mid(0, 40), expected.left(40));
         QCOMPARE(copy.mid(expected.size() - 40), expected.right(40));
         QCOMPARE(copy.toString(), expected);
     }
