@@ -78,6 +78,7 @@ CATALOGUE_CONTROLS = {
     "Nazad": twips_box(1440, 3000, 615, 495),  # one row back, add mode
     "B_Napred": twips_box(7440, 2880, 615, 495),  # the last (blank) row, add mode
     "Command2": twips_box(9000, 0, 375, 615),  # hide the window
+    "P": twips_box(5910, 670, 2340, 3495),  # where a picked author's portrait shows
 }
 
 # The settings window (FormN), relative to its top-left corner. The picture buttons take their
