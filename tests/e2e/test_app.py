@@ -48,19 +48,15 @@ class Relauncher(VelarionTestCase):
 
 class ReadingAWork(VelarionTestCase):
 
-    def open_work(self, state=""):
-        self.make_folder([(TITLE, AUTHOR, state)], {TITLE: numbered_tale(60)})
-        run = self.start_velarion()
-        _, catalogue = self.wait_reader(run)
-        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
-        self.wait_window_gone(catalogue)
-        return run, self.wait_screen_settled(self.book())
-
-    def test_closing_question_waits_for_yes_or_no_and_speaks_bulgarian(self):
-        run, pages = self.open_work()
+    def open_at_spread_3_4(self):
+        run, pages = self.open_only_work(TITLE, AUTHOR, numbered_tale(60))
         self.click_reader("l1")
         self.wait_screen_change(self.book(), pages)
         self.wait_screen_settled(self.book())
+        return run
+
+    def test_closing_question_waits_for_yes_or_no_and_speaks_bulgarian(self):
+        run = self.open_at_spread_3_4()
 
         self.click_reader("B6")
         question = self.wait_message_box(run, CLOSING_QUESTION)
@@ -92,10 +88,7 @@ class ReadingAWork(VelarionTestCase):
                    and self.same_image(self.screenshot(portrait), looks), 1.5)
 
     def test_settings_take_no_typed_text_or_wheel_and_the_font_chooser_keeps_the_type(self):
-        run, pages = self.open_work()
-        self.click_reader("l1")
-        self.wait_screen_change(self.book(), pages)
-        self.wait_screen_settled(self.book())
+        run = self.open_at_spread_3_4()
         self.click_reader("B4")
         settings = self.wait_window(SETTINGS, run)
         # What the settings window leaves in sight: the left page beside it, and the page numbers.

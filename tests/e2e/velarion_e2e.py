@@ -555,6 +555,16 @@ class VelarionTestCase(unittest.TestCase):
         catalogue = self.wait_window(CATALOGUE, run, deadline)
         return reader, catalogue
 
+    def open_only_work(self, title, author, text):
+        """A folder whose catalogue holds one work, started, and the work picked from the works
+        list: gives the run and the book once it stands still at spread 1-2."""
+        self.make_folder([(title, author, "")], {title: text})
+        run = self.start_velarion()
+        _, catalogue = self.wait_reader(run)
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
+        self.wait_window_gone(catalogue)
+        return run, self.wait_screen_settled(self.book())
+
     def stays(self, what, probe, seconds):
         """Checks that probe() holds all through a span of time: for what must NOT happen (no
         second restart, no message), where no event can be awaited."""
