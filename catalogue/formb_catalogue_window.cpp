@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <limits>
 
 namespace {
 
@@ -101,6 +102,8 @@ void FormB::createControls()
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
         edit->setFont(listFont());
+        // A box cuts longer text, and a save would then store the cut field.
+        edit->setMaxLength(std::numeric_limits<int>::max());
         setBackground(edit, colour);
         edit->hide();
         return edit;
@@ -495,16 +498,16 @@ void FormB::storeReadingState(qint64 rowId, const QString &record)
     if (row < 0)
         return;
     const int current = m_store->position();
-    if (row == current) {
-        TxtAvtor->setText(record);
-        return;
-    }
+    // Straight into the row and only its state, whatever its title and author hold.
     m_store->moveTo(row);
     m_store->Edit();
     m_store->setField(CatalogueField::Avtor, record);
     if (!m_store->Update())
         reportWriteFailure();
     m_store->moveTo(current);
+    // The boxes showing that row follow, so that a later save cannot put the old state back.
+    if (row == current)
+        TxtAvtor->setText(record);
 }
 
 void FormB::Combo2_Click()

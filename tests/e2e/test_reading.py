@@ -13,7 +13,7 @@ ROWS = [
     ("Втора приказка", "Народни приказки", "6/Arial/14/%d/%d" % (PANE, DESK)),
     ("Трета приказка", "Други автори", "4/Arial/14/%d/%d" % (PANE, DESK)),
 ]
-WORKS = {title: numbered_tale(80, seed) for seed, (title, _, _) in enumerate(ROWS, 1)}
+WORKS = {title: numbered_tale(200, seed) for seed, (title, _, _) in enumerate(ROWS, 1)}
 CHOSEN = 1  # the row, and the entry of the works list, of the work read here
 
 
@@ -66,6 +66,12 @@ class ReadingAWork(VelarionTestCase):
         second = self.start_velarion()
         again = self.open_chosen_work(second, 8)
         self.assertTrue(self.same_image(again, turned), "the same spread with the same page texts")
+
+
+
+class ReadingAWorkOnALargeScreen(ReadingAWork):
+    """The same road where the book and its pages are laid out larger."""
+    SCREEN = (1920, 1080)
 
 
 if __name__ == "__main__":

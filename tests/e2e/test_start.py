@@ -47,11 +47,13 @@ class EmptyCatalogueStart(VelarionTestCase):
         self.make_folder(rows=[], programs=("VELARION",))
         run = self.start_velarion()
 
-        # The restart falls due 2.5 s after the start; today the program just ends there.
+        # The restart falls due 2.5 s after the start.
         wait_for("a message box or the end of VELARION",
                  lambda: self.message_boxes(run) or not run.alive(), START_DEADLINE)
         self.assertTrue(self.message_boxes(run), "VELARION ended without a message")
         box = self.message_boxes(run)[-1]
+        self.stays("the message stands in front while it waits for OK",
+                   lambda: self.windows(run.pid)[-1].id == box.id, 1.0)
         self.assertIn(self.path("REVO"), self.message_text(box))
         self.key("Return", into=box)
         self.assertNotEqual(self.wait_for_exit(run), 0)

@@ -310,7 +310,8 @@ class VelarionTestCase(unittest.TestCase):
         shutil.rmtree(cls.home, ignore_errors=True)
 
     def setUp(self):
-        self.work = tempfile.mkdtemp(prefix="velarion-e2e-")
+        # The programs see their folder with links resolved; so do the tests.
+        self.work = os.path.realpath(tempfile.mkdtemp(prefix="velarion-e2e-"))
         self.folder = os.path.join(self.work, "program")
         # Restart marks, settings and any per-user files of the programs stay in this test.
         self.private = os.path.join(self.work, "private")
@@ -588,8 +589,10 @@ class VelarionTestCase(unittest.TestCase):
         self.click_at(window.x + x, window.y + y)
 
     def click_reader(self, name):
-        """Clicks one of the reader's controls by name (l1, l2, S1, S2, B1..B7)."""
+        """Clicks one of the reader's controls by name (l1, l2, S1, S2, B1..B7), then rests the
+        pointer on the spine's foot, so that no button's tooltip comes up over the pages."""
         self.click_at(*centre(self.reader[name]))
+        self.xdotool("mousemove", self.SCREEN[0] // 2, self.SCREEN[1] - 3)
 
     def wheel(self, window, control, notches):
         """Turns the wheel over a control: positive notches away from the user (up)."""
