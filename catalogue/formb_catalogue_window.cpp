@@ -149,8 +149,8 @@ void FormB::createControls()
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        // Enter on a typed title opens the work it names; the wheel over a closed list picks nothing.
-        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::MayChoose);
+        // Enter on a typed title opens the work it names; nothing else but a pick from the open list does.
+        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::EnterChooses);
         c->setFont(listFont());
         setBackground(c, ListYellow);
         c->setEditText(text);
