@@ -272,6 +272,7 @@ void Form1::takePageInto(DisplayPane *pane)
 {
     const int number = m_pages.take(R1->selectionLength());
     pane->setPageText(pageText(number));
+    m_pagesOnShow = true;
     R1->setSelectedText(QString());
 }
 
@@ -321,6 +322,7 @@ void Form1::showSpread(int rightPage)
 {
     l2->setPageText(pageText(rightPage - 1));
     l1->setPageText(pageText(rightPage));
+    m_pagesOnShow = true;
 }
 
 void Form1::naprede()
@@ -328,7 +330,10 @@ void Form1::naprede()
     // A turn asked for while a spread is being taken is ignored.
     if (isTurning())
         return;
-    if (m_pages.CurrentPage() == 0 && !l1->pageText().isEmpty()) {
+    if (!m_pagesOnShow && !m_converting && m_pages.CurrentPage() > 0) {
+        // A failed open covers the book with its message: the right page brings the spread back.
+        showSpread(m_pages.CurrentPage());
+    } else if (m_pages.CurrentPage() == 0 && !l1->pageText().isEmpty()) {
         // The counters were reset under a text on show: go on from the working view.
         TakeNextSpread();
     } else if (!l1->pageText().isEmpty()) {
@@ -421,8 +426,8 @@ void Form1::stopTurning()
 void Form1::beginLoad(const QString &waitingText)
 {
     stopTurning();
-    R0->clear();
-    R1->clear();
+    // The book stays loaded under the waiting text: if this load fails, its pages are still there.
+    m_pagesOnShow = false;
     l2->setPageText(waitingText);
     l1->setPageText(QString());
     // The load may take a while: the waiting text is painted before it starts.
@@ -441,8 +446,6 @@ QString Form1::chooseFileToOpen(const QString &filter)
     const QString path = Windows::the().platform().openFileName(this, QStringLiteral("Open"), filter);
     if (path.isEmpty())
         return {};
-    // What is on show from here on is no catalogue work: closing must not write into one.
-    setCatalogueWork(-1);
     beginLoad(WaitingMessage);
     return path;
 }
@@ -461,6 +464,8 @@ void Form1::B2_Click()
 
 void Form1::showLoadedText()
 {
+    // What is on show from here on is no catalogue work: closing must not write into one.
+    setCatalogueWork(-1);
     R1->shareContent(*R0);
     resetPages();
     setReadingFont(QStringLiteral("Arial"), 14);
@@ -494,6 +499,7 @@ void Form1::B3_Click()
 
 void Form1::showOpenFailure(const QString &message)
 {
+    m_pagesOnShow = false;
     l2->setPageText(message);
     l1->setPageText(QString());
 }

@@ -38,7 +38,8 @@ public:
     QString composeReadingState() const; // The record of what is on show now.
     // Stops a take and the fast-forward: a new load or a new type starts again from page 1.
     void stopTurning();
-    // A new text is about to be loaded: stops the turning and shows the waiting text.
+    // A new text is about to be loaded: stops the turning and shows the waiting text. The book
+    // loaded before stays, with its pages and counters, until the new text has loaded.
     void beginLoad(const QString &waitingText);
     // The catalogue work now on show, by its row key; -1 for a text opened from a file.
     void setCatalogueWork(qint64 rowId) { m_catalogueWork = rowId; }
@@ -59,7 +60,8 @@ public:
     void TimerSTR_Timer();  // Fast-forward to the remembered page, one spread a second.
     void TimerRevo_Timer(); // Restart through the relauncher.
 
-    // Shows a failure to open a text: its message on the left page, the right page empty.
+    // Shows a failure to open a text: its message on the left page, the right page empty. The
+    // book loaded before stays, and a turn shows its stored pages again.
     void showOpenFailure(const QString &message);
     // Both pages together hold more than three characters: there is a text to add.
     bool showsText() const;
@@ -123,6 +125,7 @@ private:
     PageStore m_pages;
     PageMeasurer m_measurer;
     bool m_textLoaded = false; // page numbers show only once a text has been loaded
+    bool m_pagesOnShow = false; // the panes show pages of the book, not a message of the program
     qint64 m_catalogueWork = -1;
     QColor m_deskColour;
     void closeSequence();

@@ -278,6 +278,30 @@ private slots:
         QVERIFY(m_platform.messages.isEmpty());
     }
 
+    void failedOpenLeavesTheBookUnderItsMessage()
+    {
+        Form1 &reader = startReader();
+        openWithB2(reader, writeText("kniga.txt", numberedTale(200).toUtf8()));
+        const QString firstSpread = spreadOnShow(reader);
+        turnOn(reader);
+        const QString thirdAndFourth = spreadOnShow(reader);
+        const QString missing = m_folder.filePath("няма.txt");
+        for (int i = 0; i < 2; ++i) {
+            m_platform.fileNames.enqueue(missing);
+            reader.B2_Click();
+            QVERIFY(reader.l2->pageText().contains(missing));
+            QVERIFY(reader.l1->pageText().isEmpty());
+        }
+        // The right page brings back the spread the message covers, the left page the one before.
+        reader.naprede();
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(spreadOnShow(reader), thirdAndFourth);
+        m_platform.fileNames.enqueue(missing);
+        reader.B2_Click();
+        reader.turnBack();
+        QCOMPARE(spreadOnShow(reader), firstSpread);
+    }
+
     void documentsOpenThroughTheConverter_data()
     {
         QTest::addColumn<QString>("fixture");

@@ -176,6 +176,8 @@ private slots:
         QTest::addColumn<QString>("open");
         QTest::newRow("cancelled text file dialog") << "cancel b2";
         QTest::newRow("cancelled document dialog") << "cancel b3";
+        QTest::newRow("missing text file") << "missing file";
+        QTest::newRow("work whose file is missing") << "missing work";
     }
 
     void cancelledOrFailedOpenKeepsTheWorkOnShow()
