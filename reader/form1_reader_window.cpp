@@ -230,7 +230,11 @@ void Form1::PokazvaiIzbor()
     catalogue.activateWindow();
 }
 
-bool Form1::showsText() const { return l1->pageText().size() + l2->pageText().size() > 3; }
+bool Form1::showsText() const
+{
+    // The program's own messages on the pages are no text to add.
+    return m_pagesOnShow && l1->pageText().size() + l2->pageText().size() > 3;
+}
 
 void Form1::setReadingFont(const QString &name, double points)
 {

@@ -63,7 +63,7 @@ public:
     // Shows a failure to open a text: its message on the left page, the right page empty. The
     // book loaded before stays, and a turn shows its stored pages again.
     void showOpenFailure(const QString &message);
-    // Both pages together hold more than three characters: there is a text to add.
+    // The pages show the book, not a message, and hold more than three characters: a text to add.
     bool showsText() const;
     // Font name and size for the panes and the working view alike.
     void setReadingFont(const QString &name, double points);

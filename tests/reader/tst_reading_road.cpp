@@ -228,6 +228,33 @@ private slots:
         QCOMPARE(rows.at(1).Avtor, QString());
     }
 
+    void messagesOnThePagesAreNoTextToAdd()
+    {
+        writeWork(Title, numberedTale(900).toUtf8());
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "" }, { Lost, Author, "" } }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        const auto addOffered = [&] {
+            reader.B1_Click();
+            return form.Command3->isVisibleTo(&form);
+        };
+        pick(form, Lost + " / " + Author);
+        QCOMPARE(reader.l2->pageText(), QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
+        QVERIFY(!addOffered());
+
+        pick(form, Title + " / " + Author);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == "2" && !reader.isTurning(), 2000);
+        QVERIFY(addOffered());
+        turnTo(reader, 4);
+        m_platform.fileNames.enqueue(m_folder.filePath("няма.txt"));
+        reader.B2_Click();
+        QVERIFY(reader.l2->pageText().contains(m_folder.filePath("няма.txt")));
+        QVERIFY(!addOffered());
+        // Back on the stored pages there is a text to add again.
+        reader.turnBack();
+        QVERIFY(addOffered());
+    }
+
     void worksOpenFromEveryKindOfFile_data()
     {
         QTest::addColumn<QString>("title");
