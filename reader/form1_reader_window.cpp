@@ -483,22 +483,38 @@ void Form1::B3_Click()
         return;
     // The converter may take seconds: it runs on its own thread while the book keeps painting.
     m_converting = true;
+    auto stop = std::make_shared<ConversionStop>();
+    m_conversionStop = stop;
     auto result = std::make_shared<ConvertedDocument>();
-    QThread *thread = QThread::create([path, result] { *result = convertDocument(path); });
-    QPointer<Form1> reader(this);
-    connect(thread, &QThread::finished, this, [reader, result] {
-        if (!reader)
-            return;
-        reader->m_converting = false;
+    QThread *thread = QThread::create([path, result, stop] {
+        *result = convertDocument(path, ConverterPrograms::installed(), documentconverter::DefaultTimeoutMs, stop.get());
+    });
+    connect(thread, &QThread::finished, this, [this, result] {
+        m_converting = false;
+        m_conversionStop.reset();
         if (result->error) {
-            reader->showOpenFailure(result->error->message());
+            showOpenFailure(result->error->message());
             return;
         }
-        reader->R0->setText(result->text);
-        reader->showLoadedText();
+        R0->setText(result->text);
+        showLoadedText();
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_conversionThreads.removeIf([](const QPointer<QThread> &running) { return running.isNull(); });
+    m_conversionThreads.append(thread);
     thread->start();
+}
+
+void Form1::endConversions()
+{
+    if (m_conversionStop)
+        m_conversionStop->request();
+    m_conversionStop.reset();
+    for (const QPointer<QThread> &thread : std::as_const(m_conversionThreads)) {
+        if (thread)
+            thread->wait();
+    }
+    m_conversionThreads.clear();
 }
 
 void Form1::showOpenFailure(const QString &message)
@@ -572,6 +588,8 @@ void Form1::Form_Unload()
 {
     for (QTimer *timer : { Timer, TimerRevo, TimerN, Timer1, TimerSTR })
         timer->stop();
+    // No converter, nor anything it started, outlives the program.
+    endConversions();
     closeSequence();
     for (WindowName name : { WindowName::Catalogue, WindowName::Settings, WindowName::Splash, WindowName::Taskbar })
         Windows::the().unload(name);

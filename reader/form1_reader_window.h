@@ -5,11 +5,15 @@
 #include "reader/page_measurer.h"
 #include "reader/page_store.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <array>
+#include <memory>
 
+class ConversionStop;
 class DisplayPane;
 class PictureBox;
+class QThread;
 class QTimer;
 class RichTextView;
 struct TextFileError;
@@ -132,5 +136,9 @@ private:
     void showLoadedText();
     // Hides the catalogue and asks for a file; empty when cancelled.
     QString chooseFileToOpen(const QString &filter);
+    // Stops every conversion still running and waits for its thread.
+    void endConversions();
     bool m_converting = false; // a document is being turned into text on another thread
+    std::shared_ptr<ConversionStop> m_conversionStop; // of the conversion for the newest load
+    QList<QPointer<QThread>> m_conversionThreads; // conversions whose threads may still run
 };

@@ -6,6 +6,7 @@
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
 #include "program_folder.h"
+#include "stand_in_antiword.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -332,6 +333,22 @@ private slots:
             QVERIFY(reader.l1->pageText().isEmpty());
             QVERIFY(reader.S2->text().isEmpty());
         }
+    }
+
+    void closingEndsTheConverterAndAllItStarted()
+    {
+        // The stand-in writes its own id and its child's, then waits for the child.
+        StandInAntiword antiword(
+            QStringLiteral("pids=\"$(dirname \"$0\")/pids\"\necho $$ > \"$pids\"\nsleep 30 &\necho $! >> \"$pids\"\nwait"));
+        QVERIFY(antiword.isValid());
+        Form1 &reader = startReader();
+        m_platform.fileNames.enqueue(antiword.document());
+        reader.B3_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(antiword.pids().size(), 2, 5000);
+        Windows::the().unload(WindowName::Reader);
+        const QList<qint64> pids = antiword.pids();
+        QTRY_VERIFY2_WITH_TIMEOUT(processHasEnded(pids[0]), "the converter still runs", 3000);
+        QTRY_VERIFY2_WITH_TIMEOUT(processHasEnded(pids[1]), "the converter's child still runs", 3000);
     }
 
     void windows1251AndCrLfAreRead()
