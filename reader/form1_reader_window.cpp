@@ -427,9 +427,20 @@ void Form1::stopTurning()
         timer->stop();
 }
 
+void Form1::dropLoadInProgress()
+{
+    ++m_load;
+    // A conversion still running for a superseded load is ended with all it started.
+    if (m_conversionStop)
+        m_conversionStop->request();
+    m_conversionStop.reset();
+    m_converting = false;
+}
+
 void Form1::beginLoad(const QString &waitingText)
 {
     stopTurning();
+    dropLoadInProgress();
     // The book stays loaded under the waiting text: if this load fails, its pages are still there.
     m_pagesOnShow = false;
     l2->setPageText(waitingText);
@@ -470,6 +481,7 @@ void Form1::showLoadedText()
 {
     // What is on show from here on is no catalogue work: closing must not write into one.
     setCatalogueWork(-1);
+    stopTurning();
     R1->shareContent(*R0);
     resetPages();
     setReadingFont(QStringLiteral("Arial"), 14);
@@ -483,13 +495,17 @@ void Form1::B3_Click()
         return;
     // The converter may take seconds: it runs on its own thread while the book keeps painting.
     m_converting = true;
+    const int load = m_load;
     auto stop = std::make_shared<ConversionStop>();
     m_conversionStop = stop;
     auto result = std::make_shared<ConvertedDocument>();
     QThread *thread = QThread::create([path, result, stop] {
         *result = convertDocument(path, ConverterPrograms::installed(), documentconverter::DefaultTimeoutMs, stop.get());
     });
-    connect(thread, &QThread::finished, this, [this, result] {
+    connect(thread, &QThread::finished, this, [this, load, result] {
+        // A load begun since has superseded this one: the newest load wins.
+        if (load != m_load)
+            return;
         m_converting = false;
         m_conversionStop.reset();
         if (result->error) {
@@ -507,9 +523,7 @@ void Form1::B3_Click()
 
 void Form1::endConversions()
 {
-    if (m_conversionStop)
-        m_conversionStop->request();
-    m_conversionStop.reset();
+    dropLoadInProgress();
     for (const QPointer<QThread> &thread : std::as_const(m_conversionThreads)) {
         if (thread)
             thread->wait();

@@ -136,9 +136,12 @@ private:
     void showLoadedText();
     // Hides the catalogue and asks for a file; empty when cancelled.
     QString chooseFileToOpen(const QString &filter);
+    // Supersedes the load in progress: a conversion still running is stopped and its text dropped.
+    void dropLoadInProgress();
     // Stops every conversion still running and waits for its thread.
     void endConversions();
     bool m_converting = false; // a document is being turned into text on another thread
+    int m_load = 0; // counts the loads begun: only the newest may show its text
     std::shared_ptr<ConversionStop> m_conversionStop; // of the conversion for the newest load
     QList<QPointer<QThread>> m_conversionThreads; // conversions whose threads may still run
 };

@@ -6,6 +6,7 @@
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
 #include "program_folder.h"
+#include "stand_in_antiword.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -253,6 +254,33 @@ private slots:
         // Back on the stored pages there is a text to add again.
         reader.turnBack();
         QVERIFY(addOffered());
+    }
+
+    void newestLoadWins()
+    {
+        StandInAntiword antiword(QStringLiteral("sleep 1\necho 'Документ от бавния превод.'"));
+        QVERIFY(antiword.isValid());
+        writeWork(Title, numberedTale(900).toUtf8());
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "8/Times New Roman/14.25/12640511/8438015" } }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        m_platform.fileNames.enqueue(antiword.document());
+        reader.B3_Click();
+        QVERIFY(reader.isConverting());
+        // The user picks a work before the document is ready: the work wins.
+        form.show();
+        pick(form, Title + " / " + Author);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("8"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning() && !reader.isConverting(), 3000);
+        // The stand-in has long finished by now (it takes a second, the fast-forward three).
+        QVERIFY(!spreadOnShow(reader).contains(QStringLiteral("бавния")));
+        QCOMPARE(reader.S2->text(), QStringLiteral("8"));
+        QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Times New Roman"));
+
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        closeReader();
+        const QString record = readCatalogue(catalogue()).at(0).Avtor;
+        QVERIFY2(record.startsWith("8/Times New Roman/14"), qPrintable(record));
     }
 
     void worksOpenFromEveryKindOfFile_data()
