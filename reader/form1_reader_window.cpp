@@ -452,9 +452,13 @@ void Form1::beginLoad(const QString &waitingText)
 
 QString Form1::chooseFileToOpen(const QString &filter)
 {
-    // One load at a time: a document still being converted finishes first.
-    if (m_converting)
+    // One load at a time: a document still being converted finishes first, and the user is told.
+    if (m_converting) {
+        Windows::the().platform().messageBox(this, QStringLiteral("Веларион"),
+            QStringLiteral("Документът все още се отваря. Моля, изчакайте да се появи в книгата."),
+            MessageIcon::Information, MessageButtons::Ok);
         return {};
+    }
     if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
         catalogue->hide();
     // The counters start again only with a text that has loaded: a cancel keeps the book as it was.

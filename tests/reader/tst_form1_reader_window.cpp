@@ -335,6 +335,31 @@ private slots:
         }
     }
 
+    void opensDuringAConversionAreToldToWait()
+    {
+        StandInAntiword antiword(QStringLiteral("sleep 2\necho 'Документ от бавния превод.'"));
+        QVERIFY(antiword.isValid());
+        Form1 &reader = startReader();
+        m_platform.fileNames.enqueue(antiword.document());
+        reader.B3_Click();
+        QVERIFY(reader.isConverting());
+        const QString waiting = reader.l2->pageText();
+        const QString other = writeText("друга.txt", QByteArray("Друга книга."));
+        m_platform.fileNames.enqueue(other);
+        for (auto open : { &Form1::B2_Click, &Form1::B3_Click }) {
+            const qsizetype before = m_platform.messages.size();
+            (reader.*open)();
+            QCOMPARE(m_platform.messages.size(), before + 1);
+            QVERIFY2(m_platform.messages.last().text.contains(QStringLiteral("отваря")),
+                qPrintable(m_platform.messages.last().text));
+            QCOMPARE(reader.l2->pageText(), waiting);
+        }
+        // No file was asked for; the document comes as soon as it is ready.
+        QCOMPARE(m_platform.fileNames.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 10000);
+        QCOMPARE(reader.l2->pageText(), QStringLiteral("Документ от бавния превод."));
+    }
+
     void closingEndsTheConverterAndAllItStarted()
     {
         // The stand-in writes its own id and its child's, then waits for the child.
