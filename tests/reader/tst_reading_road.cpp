@@ -291,8 +291,9 @@ private slots:
         QTest::newRow("windows-1251 with CR LF") << Title << cp1251("Имало едно време\nедин хитър човек.")
                                                  << "Имало едно време\nедин хитър човек.";
         QTest::newRow("missing file") << Title << QByteArray() << "Съжалявам, но не открих търсения от вас файл!";
+        // The file is really there, beside the program folder; it must not be opened.
         QTest::newRow("title that climbs out of the folder")
-            << "../" + Title << QByteArray("x") << "Съжалявам, но не открих търсения от вас файл!";
+            << "../" << QByteArray("Текст извън папката.") << "Съжалявам, но не открих търсения от вас файл!";
     }
 
     void worksOpenFromEveryKindOfFile()
@@ -300,11 +301,15 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, leftPage);
+        // A title that climbs out names a file of its own beside the program folder.
+        if (title == "../")
+            title += QFileInfo(m_folder.path()).fileName() + QStringLiteral(" вън");
+        const QString workFile = QDir(m_folder.path()).filePath(title + ".txt");
+        const auto removeWorkFile = qScopeGuard([&] { QFile::remove(workFile); });
         if (!bytes.isEmpty()) {
-            QDir(m_folder.path()).mkpath("sub");
-            QFile file(QDir(m_folder.path()).filePath(title.startsWith("..") ? "sub/../" + Title + ".txt" : title + ".txt"));
+            QFile file(workFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
+            QCOMPARE(file.write(bytes), bytes.size());
         }
         QVERIFY(writeCatalogue(catalogue(), { { title, Author, "" } }));
         Form1 &reader = startReader();
