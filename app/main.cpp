@@ -1,6 +1,7 @@
+#include "app/bulgarian_translations.h"
 #include "app/font_substitutes.h"
-#include "app/memory_tuning.h"
 #include "app/frmsplash_splash_window.h"
+#include "app/memory_tuning.h"
 #include "app/qt_platform.h"
 #include "app/windows.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     // Hidden windows stay loaded; the window registry decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
+    installBulgarianTranslations(app);
 
     QtPlatform platform;
     Windows::the().setPlatform(&platform);

@@ -1,13 +1,66 @@
 #include "app/qt_platform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <cstdlib>
+
+namespace {
+
+// A message box that, when asked to, only its buttons answer. A question without a Cancel button
+// would otherwise take Esc and the window's close box as its No.
+class MessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+    bool onlyButtonsAnswer = false;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (onlyButtonsAnswer && event->matches(QKeySequence::Cancel))
+            return;
+        QMessageBox::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (onlyButtonsAnswer) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
+
+// The text takes a face and a size only: strikeout, underline and the writing system of the
+// sample would be offered and then silently dropped.
+void hideUnusedFontEffects(QFontDialog &dialog)
+{
+    for (QGroupBox *group : dialog.findChildren<QGroupBox *>()) {
+        if (!group->findChildren<QCheckBox *>().isEmpty())
+            group->hide();
+    }
+    for (QComboBox *writingSystems : dialog.findChildren<QComboBox *>()) {
+        writingSystems->hide();
+        for (QLabel *label : dialog.findChildren<QLabel *>()) {
+            if (label->buddy() == writingSystems)
+                label->hide();
+        }
+    }
+}
+
+} // namespace
 
 QSize QtPlatform::screenSize() const
 {
@@ -22,7 +75,7 @@ QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
 MessageAnswer QtPlatform::messageBox(
     QWidget *parent, const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons)
 {
-    QMessageBox box(parent);
+    MessageBox box(parent);
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
@@ -35,7 +88,11 @@ MessageAnswer QtPlatform::messageBox(
     switch (buttons) {
     case MessageButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case MessageButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case MessageButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MessageButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // A question is answered Yes or No; there is no third way out of it.
+        box.onlyButtonsAnswer = true;
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
@@ -60,11 +117,21 @@ std::optional<QColor> QtPlatform::chooseColour(QWidget *parent, const QColor &in
 
 std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initial)
 {
-    bool accepted = false;
-    const QFont font = QFontDialog::getFont(&accepted, initial, parent);
-    if (!accepted)
+    // The chooser lists the installed faces; a classic name such as "Arial" is not among them but
+    // is drawn in its substitute. The chooser starts on the face the text is really drawn in, and
+    // that face chosen again gives back the name it was asked for.
+    const QString drawnFace = QFontInfo(initial).family();
+    QFont shown = initial;
+    shown.setFamilies({ drawnFace });
+    QFontDialog dialog(shown, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    hideUnusedFontEffects(dialog);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return font;
+    QFont chosen = dialog.selectedFont();
+    if (chosen.family() == drawnFace)
+        chosen.setFamilies({ initial.family() });
+    return chosen;
 }
 
 bool QtPlatform::startProgram(const QString &path) { return QProcess::startDetached(path, {}); }

@@ -9,6 +9,7 @@
 #include "settings/formn_settings_window.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 Windows &Windows::the()
 {
@@ -65,6 +66,15 @@ void Windows::unloadAll()
 
 void Windows::endProgram(const QString &message)
 {
+    // The box runs an event loop of its own: a window's timer firing in it would go on with the
+    // start (lay the book over the box and take all input), so every window stops and hides first.
+    for (FormWindow *window : m_windows) {
+        if (!window)
+            continue;
+        for (QTimer *timer : window->findChildren<QTimer *>())
+            timer->stop();
+        window->hide();
+    }
     platform().messageBox(nullptr, QStringLiteral("Веларион"), message, MessageIcon::Critical, MessageButtons::Ok);
     platform().endProgram(1);
 }

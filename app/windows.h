@@ -44,7 +44,8 @@ public:
     // Unloads every window in closing order; tests call it between cases.
     void unloadAll();
 
-    // Shows a clear message for a failure the program cannot go on from, then ends it.
+    // Shows a clear message for a failure the program cannot go on from, then ends it with a
+    // non-zero status. Nothing of the program runs or shows while the message is on screen.
     void endProgram(const QString &message);
 
 signals:

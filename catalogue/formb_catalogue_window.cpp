@@ -1,9 +1,11 @@
 #include "catalogue/formb_catalogue_window.h"
 
+#include "app/combo_choice_guard.h"
 #include "app/platform.h"
 #include "app/windows.h"
 #include "assets/asset_paths.h"
 #include "catalogue/author_table.h"
+#include "catalogue/portrait_placement.h"
 #include "catalogue/work_path.h"
 #include "reader/text_file.h"
 #include "reader/display_pane.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -124,6 +127,8 @@ void FormB::createControls()
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // Enter on a typed title opens the work it names; the wheel over a closed list picks nothing.
+        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::MayChoose);
         c->setFont(listFont());
         setBackground(c, ListYellow);
         c->setEditText(text);
@@ -210,9 +215,26 @@ void FormB::placeControls()
     Nazad->setGeometry(twips(1440, 3000, 615, 495));
     B_Napred->setGeometry(twips(7440, 2880, 615, 495));
     Command2->setGeometry(twips(9000, 0, 375, 615));
+    placePortraits();
+}
+
+void FormB::placePortraits()
+{
+    // A portrait shows while the user browses: it must leave the lists and buttons free to use.
+    const QList<QRect> browseControls { Combo1->geometry(), Combo2->geometry(), Command3->geometry(),
+        Iztrii->geometry(), Command2->geometry() };
+    constexpr int Clearance = 1; // pixel between a shrunk portrait and the control it gave way to
     for (int k = 0; k < authors::PortraitCount; ++k) {
         const auto &box = authors::portraitBox(k);
-        P[std::size_t(k)]->setGeometry(twips(box.left, box.top, box.width, box.height));
+        const QRect designed = twips(box.left, box.top, box.width, box.height);
+        const QRect placed = placePortrait(designed, browseControls, Clearance);
+        QLabel *portrait = P[std::size_t(k)];
+        portrait->setGeometry(placed);
+        if (placed != designed) {
+            const QSize inside = placed.size() - QSize(2, 2) * portrait->frameWidth();
+            portrait->setPixmap(
+                QPixmap(assets::portrait(k)).scaled(inside, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
     }
 }
 
@@ -296,14 +318,20 @@ void FormB::Pokazi()
 
 void FormB::Zapishi()
 {
-    if (!m_store)
+    // What is typed in add mode reaches the table only through Потвърди.
+    if (!m_store || m_mode == Mode::Add)
         return;
+    if (!storeBoxesInCurrentRow())
+        reportWriteFailure();
+}
+
+bool FormB::storeBoxesInCurrentRow()
+{
     m_store->Edit();
     m_store->setField(CatalogueField::Name, TxtName->text());
     m_store->setField(CatalogueField::Number, TxtNumber->text());
     m_store->setField(CatalogueField::Avtor, TxtAvtor->text());
-    if (!m_store->Update())
-        reportWriteFailure();
+    return m_store->Update();
 }
 
 void FormB::NovZapis()
@@ -321,7 +349,8 @@ void FormB::NovZapis()
 
 void FormB::Napred()
 {
-    if (!m_store || TxtNumber->text().isEmpty() || TxtName->text().isEmpty())
+    // In add mode the boxes hold unconfirmed text (the reader's close comes here): store nothing.
+    if (!m_store || m_mode == Mode::Add || TxtNumber->text().isEmpty() || TxtName->text().isEmpty())
         return;
     Zapishi();
     m_store->MoveNext();
@@ -549,6 +578,7 @@ void FormB::Command2_Click() { hide(); }
 
 void FormB::setMode(Mode mode)
 {
+    m_mode = mode;
     const bool add = mode == Mode::Add;
     for (QWidget *w : { static_cast<QWidget *>(Label1), static_cast<QWidget *>(TxtName),
              static_cast<QWidget *>(Label2), static_cast<QWidget *>(TxtNumber), static_cast<QWidget *>(Combo3),
@@ -569,6 +599,9 @@ void FormB::setMode(Mode mode)
 
 void FormB::showBrowseButtons(bool textToAdd)
 {
+    // Add mode keeps its own buttons: a delete there would act on a row the boxes may not name.
+    if (m_mode == Mode::Add)
+        return;
     Iztrii->show();
     Command3->setVisible(textToAdd);
 }
@@ -637,8 +670,17 @@ void FormB::Dobavi_Click()
             return;
     }
     Form1 &reader = Windows::the().form1();
+    const bool newFile = !QFileInfo::exists(*path);
     if (const auto error = reader.R0->saveToFile(*path)) {
         warn(error->message());
+        return;
+    }
+    TxtAvtor->setText(reader.composeReadingState());
+    // The row is stored while still in add mode, so that a refused row leaves no new file behind.
+    if (!storeBoxesInCurrentRow()) {
+        if (newFile)
+            QFile::remove(*path);
+        reportWriteFailure();
         return;
     }
     WorkPath = *path;
@@ -647,43 +689,48 @@ void FormB::Dobavi_Click()
     emptyCombo(Combo2);
     List1->clear();
     resetListTexts();
-    TxtAvtor->setText(reader.composeReadingState());
-    Napred();
+    Napred(); // the row holds the boxes already: this only steps on
     Spisak();
 }
 
 void FormB::Iztrii_Click()
 {
-    if (!m_store)
+    if (!m_store || m_mode == Mode::Add)
         return;
     skriKartini();
-    if (TxtName->text().isEmpty())
+    // The question, the row and the file all come from the current row itself.
+    const QString title = m_store->field(CatalogueField::Name);
+    if (title.isEmpty())
         return;
     const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf
-        + TxtName->text() + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf
+    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf + title
+        + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf
         + QStringLiteral("Ако не сте сигурни натиснете Отказ!");
     const MessageAnswer answer = Windows::the().platform().messageBox(this,
         QStringLiteral("ВНИМАНИЕ ОПЕРАЦИЯ ИЗТРИВАНЕ "), text, MessageIcon::Question, MessageButtons::OkCancel);
     if (answer != MessageAnswer::Ok)
         return;
 
-    const QString title = TxtName->text();
-    const int row = m_store->position();
-    const auto path = workPath(Windows::the().platform().programFolder(), title);
-    int rowsWithTitle = 0;
-    for (int i = 0; i < m_store->rowCount(); ++i)
-        rowsWithTitle += m_store->row(i).Name == title ? 1 : 0;
     // The file goes only with the last row that names it; an unusable title names no file.
-    if (path && rowsWithTitle == 1 && row >= 0 && m_store->row(row).Name == title) {
-        WorkPath = *path;
-        QFile::remove(WorkPath);
-    }
+    const auto path = workPath(Windows::the().platform().programFolder(), title);
+    const bool fileGoes = path && !anotherRowHasTitle(title);
     emptyCombo(Combo1);
     emptyCombo(Combo2);
     List1->clear();
-    if (!m_store->Delete())
-        reportWriteFailure();
+    // The row goes first: a catalogue that refuses the change keeps the work and its file whole.
+    if (!m_store->Delete()) {
+        warn(
+            QStringLiteral("Произведението „%1“ не беше изтрито: каталогът %2 не може да бъде променен (%3). "
+                           "То и файлът му са запазени.")
+                .arg(title, m_store->path(), m_store->lastError()));
+    } else if (fileGoes) {
+        WorkPath = *path;
+        QFile file(WorkPath);
+        if (file.exists() && !file.remove())
+            warn(QStringLiteral(
+                "Произведението „%1“ е изтрито от каталога, но файлът му „%2“ не може да бъде изтрит: %3.")
+                     .arg(title, QDir::toNativeSeparators(WorkPath), file.errorString()));
+    }
     m_store->MoveFirst();
     Spisak();
     resetListTexts();

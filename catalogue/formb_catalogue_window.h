@@ -29,9 +29,9 @@ public:
     void Form_Unload() override;
 
     void Pokazi();   // "Show": copy the current row into the boxes.
-    void Zapishi();  // "Save": copy the boxes into the current row.
+    void Zapishi();  // "Save": copy the boxes into the current row; never in add mode.
     void NovZapis(); // "New record": append a blank row and make it current.
-    void Napred();   // "Forward": save the boxes, then step to the next row.
+    void Napred();   // "Forward": save the boxes, then step to the next row; never in add mode.
 
     void Spisak();      // "List": rebuild the works, authors and author-picker lists.
     void SpisakAv();    // "List by author": the works of the author picked in Combo2.
@@ -39,7 +39,7 @@ public:
     void skriKartini(); // "Hide the pictures": hide every portrait.
 
     void B_Napred_Click(); // Jump to the blank last row, dropping edits in the boxes.
-    void Nazad_Click();    // "Back": save the shown row, step one row back.
+    void Nazad_Click();    // "Back": save the shown row (never in add mode), step one row back.
     void Command2_Click(); // Hide the window; it stays loaded.
     void Combo1_Click();   // A work picked in the works list.
     void Combo1_Change();  // The works list's text changed: show the picked author's portrait.
@@ -57,7 +57,8 @@ public:
     // current one (the next Napred stores it), straight into the row otherwise.
     void storeReadingState(qint64 rowId, const QString &record);
 
-    // Browse mode buttons: delete always, add only when the reader shows a text.
+    // Browse mode buttons: delete always, add only when the reader shows a text; in add mode
+    // nothing changes.
     void showBrowseButtons(bool textToAdd);
 
     CatalogueStore *store() const { return m_store.get(); }
@@ -90,10 +91,12 @@ protected:
 private:
     void createControls();
     void placeControls();
+    void placePortraits();
     void connectHandlers();
 
     enum class Mode { Browse, Add };
     void setMode(Mode mode);
+    bool storeBoxesInCurrentRow();
     bool openCatalogue();
     void ensureBlankLastRow();
     void fillLists(const CatalogueListing &listing);
@@ -109,4 +112,5 @@ private:
     QVector<int> m_authorStarts; // First row (from 1) of each author run in Combo2, from entry 1 on.
     QVector<int> m_workRows;     // Row (from 0) of each entry of Combo1.
     QPixmap m_frame;
+    Mode m_mode = Mode::Browse;
 };

@@ -566,17 +566,19 @@ void Form1::TimerRevo_Timer()
 {
     TimerRevo->stop();
     Platform &platform = Windows::the().platform();
-    Windows::the().unload(this);
     const QString relauncher = QDir(platform.programFolder()).filePath(QStringLiteral("REVO"));
     restartmark::record(platform.programFolder(), platform.now());
+    // The relauncher waits before it starts the program again, so it is started while this program
+    // still stands: a failure is told before anything is unloaded, since the last unload ends the
+    // program and would close the message unread.
     if (!platform.startProgram(relauncher)) {
-        // Every window is gone already; say why the program will not come back.
-        platform.messageBox(nullptr, QStringLiteral("Веларион"),
-            QStringLiteral("Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.")
-                .arg(relauncher),
-            MessageIcon::Critical, MessageButtons::Ok);
         restartmark::takeRecent(platform.programFolder(), platform.now());
+        const QString why = QStringLiteral(
+            "Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.");
+        Windows::the().endProgram(why.arg(relauncher));
+        return;
     }
+    Windows::the().unload(this);
 }
 
 void Form1::closeSequence()

@@ -6,8 +6,9 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libxcb1-dev
     fontconfig fonts-liberation2
-    xvfb x11-utils xdotool imagemagick
+    xvfb x11-utils xdotool imagemagick xclip python3 python3-pil python3-xlib
     wbulgarian antiword
+    qt6-translations-l10n
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "settings/formn_settings_window.h"
 
+#include "app/combo_choice_guard.h"
 #include "app/picture_box.h"
 #include "app/platform.h"
 #include "app/windows.h"
@@ -11,9 +12,7 @@
 #include "settings/type_choices.h"
 
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -67,7 +66,7 @@ void FormN::createControls()
         c->setInsertPolicy(QComboBox::NoInsert);
         // Typed text is never a choice, so nothing may complete it into one either.
         c->setCompleter(nullptr);
-        c->lineEdit()->installEventFilter(this);
+        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::NeverChooses);
         c->setFont(controlFont());
         QPalette palette = c->palette();
         palette.setColor(QPalette::Base, ComboGrey);
@@ -139,18 +138,6 @@ void FormN::paintEvent(QPaintEvent *)
     painter.drawPixmap(0, 0, m_panel);
 }
 
-bool FormN::eventFilter(QObject *watched, QEvent *event)
-{
-    // Enter in a box's text field would pick a matching entry; only picking from the list acts.
-    if (event->type() == QEvent::KeyPress
-        && (watched == Combo1->lineEdit() || watched == Combo2->lineEdit())) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
-    return FormWindow::eventFilter(watched, event);
-}
-
 Form1 *FormN::reader() { return static_cast<Form1 *>(Windows::the().window(WindowName::Reader)); }
 
 void FormN::Combo1_Click(int index)
@@ -203,6 +190,9 @@ void FormN::Picture3_Click()
     const QString face = chosen->family();
     const std::optional<int> points = typechoices::wholePoints(chosen->pointSizeF());
     if (face.isEmpty() || !points)
+        return;
+    // OK on the type the book already has changes nothing, not even the place in the text.
+    if (face == r->l1->format().fontFamily && *points == r->l1->format().fontPointSize)
         return;
     r->setReadingFont(face, *points);
     setBoxText(Combo1, face);

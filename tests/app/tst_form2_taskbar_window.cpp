@@ -2,9 +2,10 @@
 #include "app/windows.h"
 #include "assets/asset_paths.h"
 #include "catalogue_fixture.h"
+#include "helper_check.h"
+#include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
-#include "program_folder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,15 +38,15 @@ class TestForm2 : public QObject {
     Form1 &readerAtSecondSpread()
     {
         Form1 &reader = Windows::the().form1();
-        if (!QTest::qWaitFor([&] { return reader.isVisible() && !reader.Timer->isActive(); }, 2000))
-            qFatal("the reader did not come up");
+        HELPER_VERIFY2(QTest::qWaitFor([&] { return reader.isVisible() && !reader.Timer->isActive(); }, 2000),
+            "the reader did not come up");
         m_platform.fileNames.enqueue(m_folder.writeFile("kniga.txt", numberedTale(150).toUtf8()));
         reader.B2_Click();
-        if (!QTest::qWaitFor([&] { return reader.S2->text() == "2"; }, 2000))
-            qFatal("the first spread was not taken");
+        HELPER_VERIFY2(QTest::qWaitFor([&] { return reader.S2->text() == "2"; }, 2000),
+            "the first spread was not taken");
         reader.naprede();
-        if (!QTest::qWaitFor([&] { return reader.S2->text() == "4" && !reader.isTurning(); }, 2000))
-            qFatal("the second spread was not taken");
+        HELPER_VERIFY2(QTest::qWaitFor([&] { return reader.S2->text() == "4" && !reader.isTurning(); }, 2000),
+            "the second spread was not taken");
         return reader;
     }
 
@@ -54,8 +55,8 @@ class TestForm2 : public QObject {
     {
         reader.B7_Click();
         Form2 &form2 = Windows::the().form2();
-        if (!form2.isMinimized() && !QTest::qWaitFor([&] { return form2.isActiveWindow(); }, 1000))
-            qFatal("Form2 was not activated");
+        HELPER_VERIFY2(form2.isMinimized() || QTest::qWaitFor([&] { return form2.isActiveWindow(); }, 1000),
+            "Form2 was not activated");
         QCoreApplication::processEvents();
         return form2;
     }

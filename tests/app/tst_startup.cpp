@@ -158,6 +158,33 @@ private slots:
         QVERIFY(QFile::exists(restartmark::markPath(m_folder.path())));
     }
 
+    void relauncherThatCannotStartIsReportedBeforeAnythingUnloads()
+    {
+        writeCatalogueRows({ { "", "", "" } });
+        m_platform.startSucceeds = false;
+        QSignalSpy ended(&Windows::the(), &Windows::lastWindowUnloaded);
+        bool reported = false;
+        m_platform.whileShowing = [&](const ScriptedPlatform::Message &message) {
+            // The end of the program would close the box at once, unread: nothing is unloaded yet,
+            // and nothing of the program is left running or showing around the box.
+            QCOMPARE(ended.count(), 0);
+            QVERIFY(loaded(WindowName::Reader));
+            Form1 &reader = Windows::the().form1();
+            QVERIFY(!reader.isVisible());
+            for (const QTimer *timer : reader.findChildren<QTimer *>())
+                QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+            QVERIFY(message.text.contains(relauncher()));
+            QCOMPARE(message.icon, MessageIcon::Critical);
+            reported = true;
+        };
+        start().Timer2_Timer();
+        QTRY_VERIFY_WITH_TIMEOUT(reported, 2000);
+        QCOMPARE(m_platform.started, QStringList { relauncher() });
+        QCOMPARE(m_platform.endedWith, QList<int> { 1 });
+        // A failed restart leaves no mark behind: the next start may restart again.
+        QVERIFY(!QFile::exists(restartmark::markPath(m_folder.path())));
+    }
+
     void startAfterARestart_data()
     {
         QTest::addColumn<int>("secondsLater");
@@ -194,16 +221,46 @@ private slots:
         QCOMPARE(m_platform.started.size(), 1);
     }
 
-    void missingCatalogueEndsTheStartWithTheSplashUp()
+    void unopenableCatalogueIsReportedAloneThenEnds_data()
     {
+        QTest::addColumn<bool>("fileExists");
+        QTest::addColumn<QByteArray>("catalogueBytes");
+        QTest::newRow("no catalogue file") << false << QByteArray();
+        QTest::newRow("not a database") << true << QByteArray("Това не е база данни.\n");
+        QTest::newRow("no works table") << true << QByteArray();
+    }
+
+    void unopenableCatalogueIsReportedAloneThenEnds()
+    {
+        QFETCH(bool, fileExists);
+        QFETCH(QByteArray, catalogueBytes);
         QVERIFY(QFile::remove(m_folder.catalogue()));
+        if (fileExists)
+            m_folder.writeFile(QStringLiteral("BAZA.mdb"), catalogueBytes);
+        bool reported = false;
+        m_platform.whileShowing = [&](const ScriptedPlatform::Message &) {
+            // A real box runs its own event loop here: no timer of the program may be left to fire
+            // in it, and no window of the program may stand over or beside the box.
+            for (WindowName name : { WindowName::Splash, WindowName::Reader, WindowName::Catalogue,
+                     WindowName::Settings, WindowName::Taskbar }) {
+                const FormWindow *window = Windows::the().window(name);
+                if (!window)
+                    continue;
+                QVERIFY2(!window->isVisible(), window->metaObject()->className());
+                for (const QTimer *timer : window->findChildren<QTimer *>())
+                    QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+            }
+            QVERIFY(!loaded(WindowName::Catalogue) || !Windows::the().formB().isVisible());
+            reported = true;
+        };
         start().Timer2_Timer();
+        QVERIFY(reported);
         QCOMPARE(m_platform.endedWith, QList<int> { 1 });
         QCOMPARE(m_platform.messages.size(), 1);
         QVERIFY(m_platform.messages.first().text.contains(QStringLiteral("BAZA.mdb")));
-        // The catalogue never finished its load, so nothing took the splash away.
-        QVERIFY(loaded(WindowName::Splash));
-        QVERIFY(!QFile::exists(m_folder.catalogue()));
+        QCOMPARE(m_platform.messages.first().buttons, MessageButtons::Ok);
+        // Nothing was made in place of a missing catalogue.
+        QCOMPARE(QFile::exists(m_folder.catalogue()), fileExists);
     }
 };
 

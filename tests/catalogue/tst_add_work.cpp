@@ -1,11 +1,12 @@
 #include "app/windows.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "helper_check.h"
+#include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
-#include "program_folder.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <cerrno>
 
 using Rows = QList<CatalogueEntry>;
 
@@ -35,8 +37,7 @@ class TestAddWork : public QObject {
     // The reader with a text opened from a file, and the catalogue in add mode.
     FormB &addModeWithText(const Rows &rows)
     {
-        if (!writeCatalogue(catalogue(), rows))
-            qFatal("cannot write the catalogue");
+        HELPER_VERIFY2(writeCatalogue(catalogue(), rows), "cannot write the catalogue");
         Form1 &reader = startReader();
         m_platform.fileNames.enqueue(m_folder.writeFile("izvor.txt", Tale.toUtf8()));
         reader.B2_Click();
@@ -177,6 +178,54 @@ private slots:
         RichTextView view;
         QVERIFY(!view.loadFromFile(old.fileName()));
         QCOMPARE(view.text(), Tale);
+    }
+
+    // Only a successful Потвърди stores what was typed in add mode: closing the program
+    // stores nothing, after a refused or failed addition as well, and a failed save says
+    // the system's reason.
+    void closingInAddModeStoresNothing_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("catalogueFull");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("never confirmed") << "Нова" << false << false << "";
+        QTest::newRow("unusable title") << "../Извън" << true << false << "";
+        QTest::newRow("title too long for a file name")
+            << QStringLiteral("Дълго заглавие ").repeated(13) << true << false
+            << qt_error_string(ENAMETOOLONG);
+        QTest::newRow("catalogue refuses the row")
+            << "Нова" << true << true << "database or disk is full";
+    }
+
+    void closingInAddModeStoresNothing()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, confirm);
+        QFETCH(bool, catalogueFull);
+        QFETCH(QString, reason);
+        const Rows rows { { "Стара", "А", "" }, {} };
+        FormB &form = addModeWithText(rows);
+        if (catalogueFull) {
+            for (const char *sql : { "CREATE TRIGGER full_update BEFORE UPDATE ON Phones"
+                                     " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+                     "CREATE TRIGGER full_insert BEFORE INSERT ON Phones"
+                     " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END" })
+                QVERIFY(runSql(catalogue(), sql));
+        }
+        const QStringList filesBefore = QDir(m_folder.path()).entryList(QDir::Files);
+        form.TxtName->setText(title);
+        form.TxtNumber->setText(Folk);
+        if (confirm)
+            form.Dobavi_Click();
+        QCOMPARE(m_platform.messages.size(), confirm ? 1 : 0);
+        if (!reason.isEmpty()) {
+            const QString message = m_platform.messages.first().text;
+            QVERIFY2(message.contains(reason) && !message.contains("Unknown error"), qPrintable(message));
+        }
+        Windows::the().unloadAll();
+        QCOMPARE(readCatalogue(catalogue()), rows);
+        QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files), filesBefore);
     }
 };
 

@@ -2,12 +2,15 @@
 #include "catalogue/author_table.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "helper_check.h"
 #include "program_folder.h"
+#include "reader/form1_reader_window.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -52,8 +55,7 @@ class TestFormB : public QObject {
 
     FormB &load(const Rows &rows)
     {
-        if (!writeCatalogue(catalogue(), rows))
-            qFatal("cannot write the catalogue fixture");
+        HELPER_VERIFY2(writeCatalogue(catalogue(), rows), "cannot write the catalogue fixture");
         return Windows::the().formB();
     }
 
@@ -177,6 +179,44 @@ private slots:
         const Rows stored = readCatalogue(catalogue());
         QCOMPARE(stored.at(0), (CatalogueEntry { "W1", "A", "9/Arial/14/1/2" }));
         QCOMPARE(stored.at(1), (CatalogueEntry { "W2", "B", "s2" }));
+    }
+
+    void wheelOverAClosedListPicksNothing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("works list") << "Combo1";
+        QTest::newRow("authors list") << "Combo2";
+    }
+
+    void wheelOverAClosedListPicksNothing()
+    {
+        QFETCH(QString, box);
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, { "W3", "C", "" }, Blank });
+        form.show();
+        auto *combo = form.findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        const QString listText = combo->currentText();
+        QSignalSpy activated(combo, &QComboBox::activated);
+        wheelNotch(combo);
+        QCOMPARE(activated.count(), 0);
+        QCOMPARE(combo->currentText(), listText);
+        QVERIFY(form.isVisible());
+        QVERIFY(!Windows::the().isLoaded(WindowName::Reader));
+        QCOMPARE(form.TxtName->text(), QStringLiteral("W1"));
+    }
+
+    void enterOnATypedTitlePicksIt()
+    {
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, Blank });
+        form.show();
+        QSignalSpy activated(form.Combo1, &QComboBox::activated);
+        const QString entry = form.Combo1->itemText(1);
+        form.Combo1->lineEdit()->selectAll();
+        // Keys go where the keyboard sends them: to the box that has the focus.
+        QTest::keyClicks(form.Combo1, entry);
+        QTest::keyClick(form.Combo1, Qt::Key_Return);
+        QCOMPARE(activated.count(), 1);
+        QCOMPARE(activated.first().first().toInt(), 1);
     }
 
     void tarseneFindsFirstRowWithTitle_data()
@@ -429,6 +469,85 @@ private slots:
         QVERIFY(QFileInfo::exists(outside));
         QCOMPARE(readCatalogue(m_folder.filePath("works/BAZA.mdb")), Rows { Blank });
     }
+
+    // Whatever shows the catalogue again in add mode (the reader's catalogue button), deleting is
+    // not offered there, and a delete cannot be reached through boxes being edited.
+    void deleteIsNeverOfferedInAddMode()
+    {
+        QVERIFY(writeCatalogue(catalogue(), { { "W1", "A", "" }, { "W2", "B", "" }, Blank }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        form.Command3_Click();
+        reader.B1_Click();
+        QVERIFY(form.TxtName->isVisibleTo(&form));
+        QVERIFY(!form.Iztrii->isVisibleTo(&form));
+        QVERIFY(!form.Command3->isVisibleTo(&form));
+        form.Nazad_Click();
+        form.TxtName->setText("W1");
+        form.Iztrii_Click();
+        QVERIFY(m_platform.messages.isEmpty());
+        QCOMPARE(readCatalogue(catalogue()).size(), 3);
+        form.Command4_Click();
+        QVERIFY(form.Iztrii->isVisibleTo(&form));
+    }
+
+    // The question, the row and the file all come from the current row, never from a box that
+    // holds something else.
+    void deleteNamesTheRowAndFileItRemoves()
+    {
+        const QString deleted = m_folder.writeFile("Хитър Петър.txt", "x");
+        const QString kept = m_folder.writeFile("Друга.txt", "y");
+        FormB &form = load({ { "Хитър Петър", "A", "" }, { "Друга", "B", "" }, Blank });
+        form.TxtName->setText("Друга");
+        form.Iztrii_Click();
+        QCOMPARE(m_platform.messages.size(), 1);
+        QVERIFY(m_platform.messages.first().text.contains("\r\nХитър Петър\r\n"));
+        QCOMPARE(readCatalogue(catalogue()), (Rows { { "Друга", "B", "" }, Blank }));
+        QVERIFY(!QFileInfo::exists(deleted));
+        QVERIFY(QFileInfo::exists(kept));
+    }
+
+    // The row goes first, in its own transaction, then the file; a failure on either side says
+    // exactly what is left and never leaves a listed work without its file.
+    void failedDeleteSaysWhatIsLeft_data()
+    {
+        QTest::addColumn<bool>("rowRefused");
+        QTest::newRow("catalogue refuses the row (disk full)") << true;
+        QTest::newRow("file cannot be removed") << false;
+    }
+
+    void failedDeleteSaysWhatIsLeft()
+    {
+        QFETCH(bool, rowRefused);
+        const CatalogueEntry work { "Хитър Петър", "A", "" };
+        const QString workFile = m_folder.filePath(work.Name + ".txt");
+        QVERIFY(writeCatalogue(catalogue(), { work, Blank }));
+        if (rowRefused) {
+            m_folder.writeFile(work.Name + ".txt", "x");
+            QVERIFY(runSql(catalogue(),
+                "CREATE TRIGGER full BEFORE DELETE ON Phones BEGIN SELECT RAISE(ABORT, 'database or disk is "
+                "full'); END"));
+        } else {
+            // A folder in the file's place cannot be removed as a file, even by the superuser.
+            QVERIFY(QDir(m_folder.path()).mkpath(work.Name + ".txt/inside"));
+        }
+        FormB &form = Windows::the().formB();
+        form.Iztrii_Click();
+        QCOMPARE(m_platform.messages.size(), 2);
+        const QString report = m_platform.messages.at(1).text;
+        QVERIFY2(report.contains(work.Name), qPrintable(report));
+        QVERIFY(QFileInfo::exists(workFile));
+        if (rowRefused) {
+            QVERIFY2(report.contains("database or disk is full"), qPrintable(report));
+            QCOMPARE(readCatalogue(catalogue()), (Rows { work, Blank }));
+            QCOMPARE(comboEntries(form.Combo1).size(), 1);
+        } else {
+            QVERIFY2(report.contains(QDir::toNativeSeparators(workFile)), qPrintable(report));
+            QCOMPARE(readCatalogue(catalogue()), Rows { Blank });
+            QCOMPARE(comboEntries(form.Combo1), QStringList { " / " });
+        }
+    }
+
 };
 
 QTEST_MAIN(TestFormB)

@@ -1,5 +1,8 @@
 #include "catalogue_fixture.h"
 
+#include <QFile>
+#include <sqlite3.h>
+
 bool writeCatalogue(const QString &path, const QList<CatalogueEntry> &rows)
 {
     auto created = CatalogueStore::create(path);
@@ -25,4 +28,20 @@ QList<CatalogueEntry> readCatalogue(const QString &path)
     for (int i = 0; i < opened.store->rowCount(); ++i)
         rows.append(opened.store->row(i));
     return rows;
+}
+
+bool runSql(const QString &path, const char *sql, const QList<QByteArray> &blobs)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    bool done = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
+            == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK;
+    for (int i = 0; done && i < blobs.size(); ++i)
+        done = sqlite3_bind_blob(stmt, i + 1, blobs[i].constData(), int(blobs[i].size()), SQLITE_TRANSIENT)
+            == SQLITE_OK;
+    done = done && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return done;
 }

@@ -1,15 +1,18 @@
 #include "program_folder.h"
 
 #include "app/windows.h"
+#include "helper_check.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QWidget>
 
 void ProgramFolder::reset()
 {
@@ -28,8 +31,8 @@ void ProgramFolder::unloadWindows()
 QString ProgramFolder::writeFile(const QString &name, const QByteArray &bytes) const
 {
     QFile file(filePath(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write a test file");
+    HELPER_VERIFY2(
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size(), "cannot write a test file");
     return file.fileName();
 }
 
@@ -39,6 +42,15 @@ QStringList comboEntries(const QComboBox *combo)
     for (int i = 0; i < combo->count(); ++i)
         list << combo->itemText(i);
     return list;
+}
+
+void wheelNotch(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    QWheelEvent notch(centre, widget->mapToGlobal(centre), QPoint(),
+        QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+        false);
+    QCoreApplication::sendEvent(widget, &notch);
 }
 
 QString numberedTale(int paragraphs)
@@ -60,7 +72,7 @@ QString spreadOnShow(const Form1 &reader)
 Form1 &startReader()
 {
     Form1 &reader = Windows::the().form1();
-    if (!QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000))
-        qFatal("the reader did not finish its layout");
+    HELPER_VERIFY2(QTest::qWaitFor([&] { return !reader.Timer->isActive(); }, 2000),
+        "the reader did not finish its layout");
     return reader;
 }

@@ -8,6 +8,7 @@
 
 class Form1;
 class QComboBox;
+class QWidget;
 
 // What every window test stands on: a fresh, empty program folder answered for by a scripted
 // platform, registered with the window registry; and every window unloaded after the test.
@@ -29,6 +30,8 @@ private:
 };
 
 QStringList comboEntries(const QComboBox *combo);
+// One notch of the mouse wheel over the middle of a widget (downwards: towards the later entries).
+void wheelNotch(QWidget *widget);
 
 // A Bulgarian text of numbered paragraphs, several pages long; paragraph 1 starts "1. Имало".
 QString numberedTale(int paragraphs);

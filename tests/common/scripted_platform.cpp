@@ -4,6 +4,8 @@ MessageAnswer ScriptedPlatform::messageBox(
     QWidget *, const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons)
 {
     messages.append({ title, text, icon, buttons });
+    if (whileShowing)
+        whileShowing(messages.last());
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 // The platform as a test scripts it: dialogs answer from queues, and every message box,
 // started program and end of the program is recorded instead of happening.
@@ -30,6 +31,8 @@ public:
     QList<Message> messages;
     QStringList started;
     QList<int> endedWith;
+    // Runs while a message box is up, where a real box would run its own event loop.
+    std::function<void(const Message &)> whileShowing;
 
     QSize screenSize() const override { return screen; }
     QString programFolder() const override { return folder; }

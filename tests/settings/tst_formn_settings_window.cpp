@@ -2,10 +2,11 @@
 #include "app/windows.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "helper_check.h"
+#include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
-#include "program_folder.h"
 #include "settings/formn_settings_window.h"
 
 #include <QAbstractItemView>
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -62,14 +64,16 @@ class TestFormN : public QObject {
     {
         m_platform.fileNames.enqueue(m_folder.writeFile("kniga.txt", m_text.toUtf8()));
         reader.B2_Click();
-        if (!QTest::qWaitFor(
-                [&] { return reader.S2->text() == QLatin1String("2") && !reader.isTurning(); }, 2000))
-            qFatal("the first spread did not come");
+        HELPER_VERIFY2(
+            QTest::qWaitFor(
+                [&] { return reader.S2->text() == QLatin1String("2") && !reader.isTurning(); }, 2000),
+            "the first spread did not come");
         m_firstPage = reader.l2->pageText();
         reader.naprede();
-        if (!QTest::qWaitFor(
-                [&] { return reader.S2->text() == QLatin1String("4") && !reader.isTurning(); }, 2000))
-            qFatal("the second spread did not come");
+        HELPER_VERIFY2(
+            QTest::qWaitFor(
+                [&] { return reader.S2->text() == QLatin1String("4") && !reader.isTurning(); }, 2000),
+            "the second spread did not come");
         reader.B4_Click();
         return Windows::the().formN();
     }
@@ -282,6 +286,8 @@ private slots:
         tiny.setPointSizeF(0.5);
         QTest::newRow("font under one point") << "Picture3" << true << tiny;
         QTest::newRow("font over 500 points") << "Picture3" << true << QFont(QStringLiteral("Courier"), 600);
+        QTest::newRow("font chooser, OK on the type in use")
+            << "Picture3" << true << QFont(QStringLiteral("Arial"), 14);
     }
 
     void cancelOrUnusableChoiceChangesNothing()
@@ -301,17 +307,39 @@ private slots:
         QVERIFY(m_platform.messages.isEmpty());
     }
 
-    void typedTextIsNeverAChoice()
+    void inputThatIsNoChoiceChangesNothing_data()
     {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed"); // empty: a wheel notch instead
+        QTest::newRow("typeface typed, Enter") << "Combo1"
+                                               << "Times New Roman";
+        QTest::newRow("size typed, Enter") << "Combo2"
+                                           << "20";
+        QTest::newRow("wheel over the typeface box") << "Combo1"
+                                                     << "";
+        QTest::newRow("wheel over the size box") << "Combo2"
+                                                 << "";
+    }
+
+    void inputThatIsNoChoiceChangesNothing()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
         Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
-        for (auto [combo, typed] : { std::pair { settings.Combo1, QStringLiteral("Times New Roman") },
-                 std::pair { settings.Combo2, QStringLiteral("20") } }) {
+        auto *combo = settings.findChild<QComboBox *>(box);
+        QVERIFY(combo);
+        QSignalSpy activated(combo, &QComboBox::activated);
+        if (typed.isEmpty()) {
+            wheelNotch(combo);
+        } else {
+            // Keys go where the keyboard sends them: to the box that has the focus.
             combo->lineEdit()->selectAll();
-            QTest::keyClicks(combo->lineEdit(), typed);
-            QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+            QTest::keyClicks(combo, typed);
+            QTest::keyClick(combo, Qt::Key_Return);
             QCOMPARE(combo->currentText(), typed);
         }
+        QCOMPARE(activated.count(), 0);
         QVERIFY(!reader.isTurning());
         QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Arial"));
         QCOMPARE(reader.l1->format().fontPointSize, 14.0);

@@ -1,0 +1,184 @@
+#include "app/bulgarian_translations.h"
+#include "app/qt_platform.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+Q_DECLARE_METATYPE(MessageButtons)
+Q_DECLARE_METATYPE(MessageAnswer)
+
+// The real dialogs of the running program, as a user meets them: their language and how they
+// can be answered.
+class TestQtPlatform : public QObject {
+    Q_OBJECT
+
+    QtPlatform m_platform;
+
+    // Runs `act` on the modal dialog once it is up, from inside its own event loop.
+    static void whenModalShows(std::function<void(QWidget *)> act)
+    {
+        auto *poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+        });
+        poll->start(10);
+    }
+
+    static QStringList buttonTexts(QWidget *box)
+    {
+        QStringList texts;
+        for (const QAbstractButton *button : box->findChildren<QAbstractButton *>())
+            texts << button->text().remove(QLatin1Char('&'));
+        texts.sort();
+        return texts;
+    }
+
+    // Presses the button that reads `text`; with none such, the first one, so that the box always
+    // closes and the case fails on its own checks instead of hanging.
+    static void press(QWidget *box, const QString &text)
+    {
+        const QList<QAbstractButton *> buttons = box->findChildren<QAbstractButton *>();
+        for (QAbstractButton *button : buttons) {
+            if (button->text().remove(QLatin1Char('&')) == text) {
+                button->click();
+                return;
+            }
+        }
+        if (!buttons.isEmpty())
+            buttons.first()->click();
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(installBulgarianTranslations(*qApp)); }
+
+    void standardButtonsSpeakBulgarian_data()
+    {
+        QTest::addColumn<MessageButtons>("buttons");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("delete question") << MessageButtons::OkCancel << QStringList { "Добре", "Отказ" }
+                                         << "Отказ" << MessageAnswer::Cancel;
+        QTest::newRow("closing question")
+            << MessageButtons::YesNo << QStringList { "Да", "Не" } << "Да" << MessageAnswer::Yes;
+    }
+
+    void standardButtonsSpeakBulgarian()
+    {
+        QFETCH(MessageButtons, buttons);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, pressed);
+        QFETCH(MessageAnswer, answer);
+        QStringList shown;
+        whenModalShows([&](QWidget *box) {
+            shown = buttonTexts(box);
+            press(box, pressed);
+        });
+        const MessageAnswer given
+            = m_platform.messageBox(nullptr, "Веларион", "Въпрос", MessageIcon::Question, buttons);
+        QCOMPARE(shown, texts);
+        QCOMPARE(given, answer);
+    }
+
+    void colourChooserSpeaksBulgarian()
+    {
+        QString title;
+        whenModalShows([&](QWidget *dialog) {
+            title = dialog->windowTitle();
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        QVERIFY(!m_platform.chooseColour(nullptr, Qt::white));
+        QCOMPARE(title, QStringLiteral("Избор на цвят"));
+    }
+
+    void fontChooserStartsOnTheFaceInUse_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::newRow("Arial") << "Arial";
+        QTest::newRow("Times New Roman") << "Times New Roman";
+    }
+
+    void fontChooserStartsOnTheFaceInUse()
+    {
+        QFETCH(QString, face);
+        QFont inUse(face);
+        inUse.setPointSize(14);
+        QFont preselected;
+        QStringList effectsOffered;
+        whenModalShows([&](QWidget *widget) {
+            auto *dialog = static_cast<QFontDialog *>(widget);
+            preselected = dialog->currentFont();
+            for (const QWidget *effect : dialog->findChildren<QCheckBox *>()) {
+                if (effect->isVisibleTo(dialog))
+                    effectsOffered << effect->objectName() + static_cast<const QCheckBox *>(effect)->text();
+            }
+            for (const QWidget *box : dialog->findChildren<QComboBox *>()) {
+                if (box->isVisibleTo(dialog))
+                    effectsOffered << QStringLiteral("writing system");
+            }
+            dialog->accept();
+        });
+        const std::optional<QFont> chosen = m_platform.chooseFont(nullptr, inUse);
+        // The face the book is really drawn in, not the chooser's fallback.
+        QCOMPARE(preselected.family(), QFontInfo(inUse).family());
+        QCOMPARE(preselected.pointSize(), 14);
+        QVERIFY2(effectsOffered.isEmpty(), qPrintable(effectsOffered.join(", ")));
+        // OK without a change gives back the type in use, by the name the book knows it by.
+        QVERIFY(chosen);
+        QCOMPARE(chosen->family(), face);
+        QCOMPARE(chosen->pointSize(), 14);
+    }
+
+    void questionIsAnsweredOnlyByItsButtons_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<MessageAnswer>("answer");
+        QTest::newRow("then No") << "Не" << MessageAnswer::No;
+        QTest::newRow("then Yes") << "Да" << MessageAnswer::Yes;
+    }
+
+    void questionIsAnsweredOnlyByItsButtons()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(MessageAnswer, answer);
+        bool stayedUp = false;
+        whenModalShows([&](QWidget *box) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Escape);
+            const bool closed = box->close();
+            QCoreApplication::processEvents();
+            stayedUp = !closed && box->isVisible() && QApplication::activeModalWidget() == box;
+            press(box, pressed);
+        });
+        const MessageAnswer given = m_platform.messageBox(
+            nullptr, "Веларион", "Да запомня ли страницата?", MessageIcon::Question, MessageButtons::YesNo);
+        QVERIFY(stayedUp);
+        QCOMPARE(given, answer);
+    }
+
+    void escapeStillCancelsAQuestionThatOffersCancel()
+    {
+        whenModalShows([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+        QCOMPARE(m_platform.messageBox(
+                     nullptr, "Веларион", "Да изтрия ли?", MessageIcon::Question, MessageButtons::OkCancel),
+            MessageAnswer::Cancel);
+    }
+};
+
+QTEST_MAIN(TestQtPlatform)
+#include "tst_qt_platform.moc"
