@@ -540,6 +540,9 @@ void Form1::showOpenFailure(const QString &message)
     m_pagesOnShow = false;
     l2->setPageText(message);
     l1->setPageText(QString());
+    // A catalogue left open must not offer the message as a work to add.
+    if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
+        static_cast<FormB *>(catalogue)->showBrowseButtons(false);
 }
 
 void Form1::B4_Click()

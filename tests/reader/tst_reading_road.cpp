@@ -246,6 +246,9 @@ private slots:
         pick(form, Title + " / " + Author);
         QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == "2" && !reader.isTurning(), 2000);
         QVERIFY(addOffered());
+        // The catalogue still open after a failed pick stops offering the add at once.
+        pick(form, Lost + " / " + Author);
+        QVERIFY(!form.Command3->isVisibleTo(&form));
         turnTo(reader, 4);
         m_platform.fileNames.enqueue(m_folder.filePath("няма.txt"));
         reader.B2_Click();
