@@ -1,4 +1,5 @@
 #include "reader/document_converter.h"
+#include "stand_in_antiword.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,18 +52,6 @@ QString characterDifference(const QString &expected, const QString &actual)
     }
     return lost.isEmpty() && added.isEmpty() ? QString()
                                              : QStringLiteral("lost:%1; added:%2").arg(lost, added);
-}
-
-// No process with this id runs any more (a killed child not yet reaped by init counts as ended).
-bool hasEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    const char state = close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
-    return state == 'Z' || state == 'X';
 }
 
 } // namespace
@@ -272,7 +261,7 @@ void TestDocumentConverter::noConverterProcessOutlivesTheCall()
     QCOMPARE(pids.size(), 2);
     // The converter itself has been waited for; its child was killed with it.
     QVERIFY2(!QFileInfo::exists("/proc/" + pids[0]), "the converter is still there");
-    QTRY_VERIFY2(hasEnded(pids[1].toLongLong()), "the converter's child still runs");
+    QTRY_VERIFY2(processHasEnded(pids[1].toLongLong()), "the converter's child still runs");
 }
 
 void TestDocumentConverter::stopEndsTheConverterAndAllItStarted()
@@ -292,8 +281,8 @@ void TestDocumentConverter::stopEndsTheConverterAndAllItStarted()
     QVERIFY(converted.error);
     QCOMPARE(converted.error->reason, DocumentError::Reason::Stopped);
     const QStringList pids = readUtf8(pidFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QVERIFY2(hasEnded(pids[0].toLongLong()), "the converter is still there");
-    QTRY_VERIFY2(hasEnded(pids[1].toLongLong()), "the converter's child still runs");
+    QVERIFY2(processHasEnded(pids[0].toLongLong()), "the converter is still there");
+    QTRY_VERIFY2(processHasEnded(pids[1].toLongLong()), "the converter's child still runs");
 }
 
 void TestDocumentConverter::libreOfficeReadsWhatAntiwordCannot_data()
