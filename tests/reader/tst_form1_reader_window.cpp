@@ -5,9 +5,11 @@
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
+#include "settings/formn_settings_window.h"
 #include "program_folder.h"
 #include "stand_in_antiword.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -358,6 +360,23 @@ private slots:
         QCOMPARE(m_platform.fileNames.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 10000);
         QCOMPARE(reader.l2->pageText(), QStringLiteral("Документ от бавния превод."));
+    }
+
+    void newTypeDuringAConversionWaitsForTheDocument()
+    {
+        StandInAntiword antiword(QStringLiteral("sleep 1\necho 'Документ от бавния превод.'"));
+        QVERIFY(antiword.isValid());
+        Form1 &reader = startReader();
+        openWithB2(reader, writeText("kniga.txt", numberedTale(200).toUtf8()));
+        m_platform.fileNames.enqueue(antiword.document());
+        reader.B3_Click();
+        const QString waiting = reader.l2->pageText();
+        // A size picked in the settings meanwhile lays out no old book over the waiting text.
+        FormN &settings = Windows::the().formN();
+        settings.Combo2_Click(settings.Combo2->findText(QStringLiteral("20")));
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(reader.l2->pageText(), waiting);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.l2->pageText(), QStringLiteral("Документ от бавния превод."), 10000);
     }
 
     void closingEndsTheConverterAndAllItStarted()
