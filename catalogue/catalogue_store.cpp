@@ -1,5 +1,8 @@
 #include "catalogue/catalogue_store.h"
 
+#include "reader/cp1251.h"
+#include "reader/text_decoding.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -10,8 +13,14 @@ QString engineMessage(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)
 
 QString columnText(sqlite3_stmt *stmt, int column)
 {
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)) : QString();
+    const bool blob = sqlite3_column_type(stmt, column) == SQLITE_BLOB;
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+    const QByteArrayView bytes(data, data ? sqlite3_column_bytes(stmt, column) : 0);
+    // A catalogue converted from an old one may hold Windows-1251 bytes, as a blob or as
+    // text that is not UTF-8.
+    if (blob || !scanUtf8(bytes).valid)
+        return cp1251::decode(bytes);
+    return QString::fromUtf8(bytes);
 }
 
 // The permission bits say what the owner meant, even where the superuser could ignore them.
@@ -243,19 +252,32 @@ bool CatalogueStore::exec(const char *sql, const QVector<QString> &texts, qint64
 bool CatalogueStore::Update()
 {
     const Pending pending = std::exchange(m_pending, Pending::None);
-    const QVector<QString> texts { m_buffer.Name, m_buffer.Number, m_buffer.Avtor };
     if (pending == Pending::AddNew) {
         qint64 id = -1;
-        if (!exec("INSERT INTO Phones (Name, Number, Avtor) VALUES (?, ?, ?)", texts, -1, &id))
+        if (!exec("INSERT INTO Phones (Name, Number, Avtor) VALUES (?, ?, ?)",
+                { m_buffer.Name, m_buffer.Number, m_buffer.Avtor }, -1, &id))
             return false;
         m_rows.append({ id, m_buffer });
         return true;
     }
     if (pending == Pending::Edit && position() >= 0) {
         StoredRow &row = m_rows[m_pos];
-        if (row.entry == m_buffer)
+        // Only the changed fields are written: a field stored in an old code page keeps its bytes.
+        QByteArray sql = "UPDATE Phones SET ";
+        QVector<QString> changed;
+        const std::pair<const char *, QString CatalogueEntry::*> columns[]
+            = { { "Name", &CatalogueEntry::Name }, { "Number", &CatalogueEntry::Number },
+                  { "Avtor", &CatalogueEntry::Avtor } };
+        for (const auto &[column, field] : columns) {
+            if (row.entry.*field == m_buffer.*field)
+                continue;
+            sql += changed.isEmpty() ? "" : ", ";
+            sql += QByteArray(column) + " = ?";
+            changed.append(m_buffer.*field);
+        }
+        if (changed.isEmpty())
             return true;
-        if (!exec("UPDATE Phones SET Name = ?, Number = ?, Avtor = ? WHERE rowid = ?", texts, row.id))
+        if (!exec((sql + " WHERE rowid = ?").constData(), changed, row.id))
             return false;
         row.entry = m_buffer;
         return true;

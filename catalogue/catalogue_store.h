@@ -36,7 +36,10 @@ struct CatalogueOpenError {
 // The catalogue file BAZA.mdb, an SQLite database with the table Phones, and one cursor
 // over its rows in stored order. Rows are read once at open and kept in memory, so the
 // cursor's moves and field reads cost nothing; every write goes to the file at once, as
-// one transaction, and a save that would not change the row writes nothing.
+// one transaction, and a save writes only the fields it changes (nothing when none changed).
+// Fields are UTF-8 text; Windows-1251 bytes (a blob, or text that is not UTF-8), as a
+// catalogue converted from an old one holds, are read as such and keep their bytes until
+// a save changes that field.
 // It does not create a missing file on open: create() is a separate, explicit step.
 class CatalogueStore {
 public:

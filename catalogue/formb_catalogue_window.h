@@ -53,8 +53,8 @@ public:
     void Dobavi_Click();   // "Add": store the reader's text as a new work.
     void Iztrii_Click();   // "Delete" the current work.
 
-    // Puts a reading state into the row with this key: through the boxes when that row is the
-    // current one (the next Napred stores it), straight into the row otherwise.
+    // Writes a reading state into the row with this key, whatever its other fields hold, and
+    // into the boxes too when they show that row.
     void storeReadingState(qint64 rowId, const QString &record);
 
     // Browse mode buttons: delete always, add only when the reader shows a text; in add mode
@@ -91,6 +91,7 @@ protected:
 private:
     void createControls();
     void placeControls();
+    void fitCaptions();
     void placePortraits();
     void connectHandlers();
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+class BarRuns;
 class ConversionStop;
 class DisplayPane;
 class PictureBox;
@@ -113,6 +114,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void placeBarRuns();
     void createControls();
     void connectHandlers();
     void placeStageOne();
@@ -126,6 +128,7 @@ private:
     bool reloadRequested() const;
 
     BookLayout m_layout;
+    BarRuns *m_barRuns; // the bars along their whole runs, beneath the pieces
     PageStore m_pages;
     PageMeasurer m_measurer;
     bool m_textLoaded = false; // page numbers show only once a text has been loaded

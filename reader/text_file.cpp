@@ -235,10 +235,23 @@ LoadedBook loadBookText(const QString &path)
 std::optional<TextFileError> saveRtfFile(const QString &path, QStringView text)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    auto failure = [&] {
         return TextFileError { TextFileError::Reason::WriteFailed, path, file.errorString() };
+    };
+    // Unbuffered, so that a failing write is seen at once with the system's reason; a buffered
+    // one fails only at commit, which forgets the reason, and a short write (a disk that fills
+    // up midway) would even commit a cut file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return failure();
     const QByteArray rtf = plainTextToRtf(text);
-    if (file.write(rtf) != rtf.size() || !file.commit())
-        return TextFileError { TextFileError::Reason::WriteFailed, path, file.errorString() };
+    for (qint64 written = 0; written < rtf.size();) {
+        // After a short write the next one fails and says why.
+        const qint64 n = file.write(rtf.constData() + written, rtf.size() - written);
+        if (n <= 0)
+            return failure(); // the unfinished new file is discarded, the old one stays
+        written += n;
+    }
+    if (!file.commit())
+        return failure();
     return std::nullopt;
 }

@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 using Rows = QList<CatalogueEntry>;
 
@@ -22,6 +24,37 @@ namespace {
 
 const QString Tale = QStringLiteral("Нова приказка.\nИмало едно време цар, който имал три дъщери.");
 const QString Folk = QStringLiteral("Български народни приказки");
+
+// Caps the size of files this process writes, while it lives: writing past it fails with the
+// system's own reason, as on a full disk, without needing one.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        if (bytes <= 0)
+            return;
+        m_active = getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+        const rlimit limit { rlim_t(bytes), m_old.rlim_max };
+        m_active = m_active && setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        // Without the limit's signal, the write just fails.
+        if (m_active)
+            m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit()
+    {
+        if (!m_active)
+            return;
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    bool m_active = false;
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+};
 
 } // namespace
 
@@ -187,21 +220,26 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("confirm");
+        QTest::addColumn<qint64>("fileSizeLimit"); // bytes a file may reach, 0 for none
         QTest::addColumn<bool>("catalogueFull");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("never confirmed") << "Нова" << false << false << "";
-        QTest::newRow("unusable title") << "../Извън" << true << false << "";
+        QTest::newRow("never confirmed") << "Нова" << false << qint64(0) << false << "";
+        QTest::newRow("unusable title") << "../Извън" << true << qint64(0) << false << "";
         QTest::newRow("title too long for a file name")
-            << QStringLiteral("Дълго заглавие ").repeated(13) << true << false
+            << QStringLiteral("Дълго заглавие ").repeated(13) << true << qint64(0) << false
             << qt_error_string(ENAMETOOLONG);
+        // A file that cannot grow fails as on a full disk, with the system's reason.
+        QTest::newRow("file cannot be written")
+            << "Нова" << true << qint64(16) << false << qt_error_string(EFBIG);
         QTest::newRow("catalogue refuses the row")
-            << "Нова" << true << true << "database or disk is full";
+            << "Нова" << true << qint64(0) << true << "database or disk is full";
     }
 
     void closingInAddModeStoresNothing()
     {
         QFETCH(QString, title);
         QFETCH(bool, confirm);
+        QFETCH(qint64, fileSizeLimit);
         QFETCH(bool, catalogueFull);
         QFETCH(QString, reason);
         const Rows rows { { "Стара", "А", "" }, {} };
@@ -216,8 +254,10 @@ private slots:
         const QStringList filesBefore = QDir(m_folder.path()).entryList(QDir::Files);
         form.TxtName->setText(title);
         form.TxtNumber->setText(Folk);
-        if (confirm)
+        if (confirm) {
+            FileSizeLimit limit(fileSizeLimit);
             form.Dobavi_Click();
+        }
         QCOMPARE(m_platform.messages.size(), confirm ? 1 : 0);
         if (!reason.isEmpty()) {
             const QString message = m_platform.messages.first().text;

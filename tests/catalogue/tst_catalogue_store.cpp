@@ -127,6 +127,36 @@ private slots:
         QVERIFY(opened.store->field(CatalogueField::Number).isEmpty());
     }
 
+    // A catalogue converted from an old one may hold Windows-1251 bytes, as a BLOB or as text
+    // that is not UTF-8. They read as Windows-1251, and a save leaves every field it did not
+    // change byte for byte as it was.
+    void windows1251FieldsReadAndSurviveASave()
+    {
+        const QString file = path("legacy.mdb");
+        QVERIFY(writeCatalogue(file, {}));
+        const QByteArray title = "\xd5\xe8\xf2\xfa\xf0 \xcf\xe5\xf2\xfa\xf0"; // "Хитър Петър"
+        const QByteArray author = "\xc5\xeb\xe8\xed \xcf\xe5\xeb\xe8\xed"; // "Елин Пелин"
+        QVERIFY(runSql(file, "INSERT INTO Phones (Name, Number, Avtor) VALUES (CAST(? AS TEXT), ?, '')",
+            { title, author }));
+        const QList<StoredField> before = storedFields(file, 0);
+        QCOMPARE(before.value(0), (StoredField { title, "text" }));
+        QCOMPARE(before.value(1), (StoredField { author, "blob" }));
+
+        auto store = CatalogueStore::open(file).store;
+        QVERIFY(store);
+        QCOMPARE(store->field(CatalogueField::Name), QStringLiteral("Хитър Петър"));
+        QCOMPARE(store->field(CatalogueField::Number), QStringLiteral("Елин Пелин"));
+        // A save as the catalogue window makes it: every box back, only the state changed.
+        store->Edit();
+        store->setField(CatalogueField::Name, store->field(CatalogueField::Name));
+        store->setField(CatalogueField::Number, store->field(CatalogueField::Number));
+        store->setField(CatalogueField::Avtor, "7/Arial/14/1/2");
+        QVERIFY(store->Update());
+        const QList<StoredField> after = storedFields(file, 0);
+        QCOMPARE(after.mid(0, 2), before.mid(0, 2));
+        QCOMPARE(after.value(2).bytes, QByteArray("7/Arial/14/1/2"));
+    }
+
     void brokenFilesAreRefused_data()
     {
         QTest::addColumn<QString>("name");

@@ -4,6 +4,7 @@
 #include "catalogue_fixture.h"
 #include "helper_check.h"
 #include "program_folder.h"
+#include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 
 using Rows = QList<CatalogueEntry>;
 Q_DECLARE_METATYPE(Rows)
+Q_DECLARE_METATYPE(CatalogueEntry)
 
 namespace {
 
@@ -205,15 +207,21 @@ private slots:
         QCOMPARE(form.TxtName->text(), QStringLiteral("W1"));
     }
 
-    void enterOnATypedTitlePicksIt()
+    void onlyEnterOnATypedTitlePicksIt()
     {
         FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, Blank });
         form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         QSignalSpy activated(form.Combo1, &QComboBox::activated);
         const QString entry = form.Combo1->itemText(1);
-        form.Combo1->lineEdit()->selectAll();
         // Keys go where the keyboard sends them: to the box that has the focus.
+        form.Combo1->setFocus();
+        form.Combo1->lineEdit()->selectAll();
         QTest::keyClicks(form.Combo1, entry);
+        // Leaving the box with a typed title is no pick.
+        form.Combo2->setFocus();
+        QCOMPARE(activated.count(), 0);
+        form.Combo1->setFocus();
         QTest::keyClick(form.Combo1, Qt::Key_Return);
         QCOMPARE(activated.count(), 1);
         QCOMPARE(activated.first().first().toInt(), 1);
@@ -548,6 +556,70 @@ private slots:
         }
     }
 
+    // The reading state of an opened work goes into its row by key, whatever the row's other
+    // fields hold, and leaves those fields exactly as stored.
+    void readingStateGoesIntoItsRowWhateverItHolds_data()
+    {
+        QTest::addColumn<QByteArray>("author");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("no author") << QByteArray() << "Хитър Петър / ";
+        QTest::newRow("Windows-1251 author")
+            << QByteArray("\xc5\xeb\xe8\xed \xcf\xe5\xeb\xe8\xed") << "Хитър Петър / Елин Пелин";
+    }
+
+    void readingStateGoesIntoItsRowWhateverItHolds()
+    {
+        QFETCH(QByteArray, author);
+        QFETCH(QString, entry);
+        m_folder.writeFile("Хитър Петър.txt", numberedTale(200).toUtf8());
+        QVERIFY(writeCatalogue(catalogue(), { { "Друга", "B", "" } }));
+        QVERIFY(author.isEmpty()
+                ? runSql(
+                    catalogue(), "INSERT INTO Phones (Name, Number, Avtor) VALUES ('Хитър Петър', '', '')")
+                : runSql(catalogue(),
+                    "INSERT INTO Phones (Name, Number, Avtor) VALUES ('Хитър Петър', ?, '')", { author }));
+        const QList<StoredField> before = storedFields(catalogue(), 1);
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        QVERIFY2(comboEntries(form.Combo2).contains(author.isEmpty() ? "" : "Елин Пелин"),
+            qPrintable(comboEntries(form.Combo2).join(',')));
+        const int index = form.Combo1->findText(entry);
+        QVERIFY2(index >= 0, qPrintable(comboEntries(form.Combo1).join(',')));
+        form.Combo1->setCurrentIndex(index);
+        emit form.Combo1->activated(index);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
+        reader.naprede();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
+
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        Windows::the().unload(WindowName::Reader);
+        QCOMPARE(m_platform.messages.size(), 1);
+        const QList<StoredField> after = storedFields(catalogue(), 1);
+        QCOMPARE(after.mid(0, 2), before.mid(0, 2));
+        QVERIFY2(after.value(2).bytes.startsWith("4/"), after.value(2).bytes.constData());
+        QCOMPARE(readCatalogue(catalogue()).at(0), (CatalogueEntry { "Друга", "B", "" }));
+    }
+
+    // Boxes cut long text at 32,767 characters by default; a save must never store a cut field.
+    void longFieldsAreNeverShortened_data()
+    {
+        QTest::addColumn<CatalogueEntry>("row");
+        const QString longText = QStringLiteral("дълъг текст ").repeated(3000);
+        QTest::newRow("title") << CatalogueEntry { longText, "A", "2/Arial/14/1/2" };
+        QTest::newRow("author") << CatalogueEntry { "W1", longText, "2/Arial/14/1/2" };
+        QTest::newRow("reading state") << CatalogueEntry { "W1", "A", longText };
+    }
+
+    void longFieldsAreNeverShortened()
+    {
+        QFETCH(CatalogueEntry, row);
+        FormB &form = load({ row, Blank });
+        // The reader's close saves the shown row through Napred.
+        form.Napred();
+        QCOMPARE(readCatalogue(catalogue()).at(0), row);
+        QCOMPARE(form.store()->writeCount(), 0);
+    }
 };
 
 QTEST_MAIN(TestFormB)

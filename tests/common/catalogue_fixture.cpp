@@ -45,3 +45,25 @@ bool runSql(const QString &path, const char *sql, const QList<QByteArray> &blobs
     sqlite3_close(db);
     return done;
 }
+
+QList<StoredField> storedFields(const QString &path, int row)
+{
+    QList<StoredField> fields;
+    sqlite3 *db = nullptr;
+    sqlite3_stmt *stmt = nullptr;
+    const char *sql = "SELECT Name, typeof(Name), Number, typeof(Number), Avtor, typeof(Avtor) FROM Phones"
+                      " ORDER BY rowid LIMIT 1 OFFSET ?";
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_bind_int(stmt, 1, row) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        auto bytes = [stmt](int column) {
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                sqlite3_column_bytes(stmt, column));
+        };
+        for (int column = 0; column < 6; column += 2)
+            fields.append({ bytes(column), bytes(column + 1) });
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return fields;
+}

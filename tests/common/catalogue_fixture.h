@@ -14,3 +14,14 @@ QList<CatalogueEntry> readCatalogue(const QString &path);
 // this writes what our store never would (old code-page bytes, triggers that refuse a change).
 bool runSql(const QString &path, const char *sql, const QList<QByteArray> &blobs = {});
 
+// One field exactly as the file holds it: its bytes and its storage type ("text", "blob" ...).
+struct StoredField {
+    QByteArray bytes;
+    QByteArray type;
+    friend bool operator==(const StoredField &a, const StoredField &b)
+    {
+        return a.bytes == b.bytes && a.type == b.type;
+    }
+};
+// Title, author and reading state of the row at this index (from 0, in stored order).
+QList<StoredField> storedFields(const QString &path, int row);
