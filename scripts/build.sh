@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds into build/ (programs in build/program/).
+# Extra arguments go to the configure step, e.g. -DBUILD_TESTING=OFF for the programs alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$root/build" -j"$(nproc)"

@@ -9,6 +9,7 @@ packages=(
     xvfb x11-utils xdotool imagemagick xclip python3 python3-pil python3-xlib
     wbulgarian antiword
     qt6-translations-l10n
+    clang-format-14
 )
 
 missing=()

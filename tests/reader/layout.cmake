@@ -1,1 +1,0 @@
-velarion_test(tst_book_layout velarion_core)
