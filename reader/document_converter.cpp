@@ -1,5 +1,6 @@
 #include "reader/document_converter.h"
 
+#include "reader/file_check.h"
 #include "reader/text_decoding.h"
 #include "reader/text_file.h"
 
@@ -33,19 +34,13 @@ ConverterPrograms ConverterPrograms::installed()
 
 QString DocumentError::message() const
 {
-    const QString cannot
-        = QStringLiteral("Документът „%1“ не може да бъде прочетен: ").arg(QDir::toNativeSeparators(path));
+    const QString cannot = filecheck::cannotReadLead(QStringLiteral("Документът"), path);
     switch (reason) {
     case Reason::Missing:
-        return cannot + QStringLiteral("няма такъв файл.");
     case Reason::NotAFile:
-        return cannot + QStringLiteral("това е папка или устройство, а не файл.");
     case Reason::NoPermission:
-        return cannot + QStringLiteral("нямате право да го четете.");
     case Reason::TooLarge:
-        return cannot + QStringLiteral("той е по-голям от %1 MB.").arg(textfile::MaxBytes >> 20);
-    case Reason::ReadFailed:
-        return cannot + QStringLiteral("%1.").arg(detail);
+    case Reason::ReadFailed: return cannot + filecheck::reasonText(reason, detail);
     case Reason::Empty:
         return cannot + QStringLiteral("файлът е празен.");
     case Reason::NoConverter:
@@ -214,7 +209,7 @@ void prepareProcess(
 std::optional<QByteArray> readOutput(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > textfile::MaxBytes)
+    if (!file.open(QIODevice::ReadOnly) || file.size() > filecheck::MaxBytes)
         return std::nullopt;
     return file.readAll();
 }
@@ -340,14 +335,8 @@ ConvertedDocument convertDocument(
         return ConvertedDocument { {}, DocumentError { reason, path, std::move(detail) } };
     };
     const QFileInfo info(path);
-    if (!info.exists())
-        return failure(DocumentError::Reason::Missing);
-    if (!info.isFile())
-        return failure(DocumentError::Reason::NotAFile);
-    if (!info.isReadable())
-        return failure(DocumentError::Reason::NoPermission);
-    if (info.size() > textfile::MaxBytes)
-        return failure(DocumentError::Reason::TooLarge);
+    if (const auto problem = filecheck::precheck<DocumentError::Reason>(info))
+        return failure(*problem);
     if (info.size() == 0)
         return failure(DocumentError::Reason::Empty);
 

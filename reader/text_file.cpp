@@ -1,5 +1,6 @@
 #include "reader/text_file.h"
 
+#include "reader/file_check.h"
 #include "reader/rtf_reader.h"
 #include "reader/rtf_writer.h"
 
@@ -151,25 +152,10 @@ void BookText::midInto(QString &out, qsizetype from, qsizetype n) const
 
 QString TextFileError::message() const
 {
-    const QString file = QDir::toNativeSeparators(path);
-    switch (reason) {
-    case Reason::Missing:
-        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: няма такъв файл.").arg(file);
-    case Reason::NotAFile:
-        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: това е папка или устройство, а не файл.")
-            .arg(file);
-    case Reason::NoPermission:
-        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: нямате право да го четете.").arg(file);
-    case Reason::TooLarge:
-        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: той е по-голям от %2 MB.")
-            .arg(file)
-            .arg(textfile::MaxBytes >> 20);
-    case Reason::ReadFailed:
-        return QStringLiteral("Файлът „%1“ не може да бъде прочетен: %2.").arg(file, detail);
-    case Reason::WriteFailed:
-        return QStringLiteral("Файлът „%1“ не може да бъде записан: %2.").arg(file, detail);
-    }
-    return {};
+    if (reason == Reason::WriteFailed)
+        return QStringLiteral("Файлът „%1“ не може да бъде записан: %2.")
+            .arg(QDir::toNativeSeparators(path), detail);
+    return filecheck::cannotReadLead(QStringLiteral("Файлът"), path) + filecheck::reasonText(reason, detail);
 }
 
 namespace {
@@ -184,15 +170,8 @@ FileBytes readWholeFile(const QString &path)
     const auto failure = [&path](TextFileError::Reason reason, QString detail = {}) {
         return FileBytes { {}, TextFileError { reason, path, std::move(detail) } };
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        return failure(TextFileError::Reason::Missing);
-    if (!info.isFile())
-        return failure(TextFileError::Reason::NotAFile);
-    if (!info.isReadable())
-        return failure(TextFileError::Reason::NoPermission);
-    if (info.size() > textfile::MaxBytes)
-        return failure(TextFileError::Reason::TooLarge);
+    if (const auto problem = filecheck::precheck<TextFileError::Reason>(QFileInfo(path)))
+        return failure(*problem);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))

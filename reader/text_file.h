@@ -56,11 +56,6 @@ struct TextFileError {
     QString message() const;
 };
 
-namespace textfile {
-// Larger files are refused rather than risk running out of memory (a book is a few MB).
-constexpr qint64 MaxBytes = qint64(1) << 30;
-} // namespace textfile
-
 struct LoadedText {
     QString text;
     TextEncoding encoding = TextEncoding::Windows1251;

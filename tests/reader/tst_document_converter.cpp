@@ -1,4 +1,5 @@
 #include "reader/document_converter.h"
+#include "reader/text_file.h"
 #include "stand_in_antiword.h"
 
 #include <QDir>
@@ -68,6 +69,8 @@ private slots:
     void rtfWithDocNameNeedsNoConverter();
     void brokenDocumentIsAnError_data();
     void brokenDocumentIsAnError();
+    void unreadableFileIsToldAsForATextFile_data();
+    void unreadableFileIsToldAsForATextFile();
     void converterOutputIsJudgedByItself_data();
     void converterOutputIsJudgedByItself();
     void noConverterProcessOutlivesTheCall_data();
@@ -161,6 +164,26 @@ void TestDocumentConverter::brokenDocumentIsAnError()
     QVERIFY(converted.text.isEmpty());
     QVERIFY2(converted.error->message().contains(QDir::toNativeSeparators(path)),
         qPrintable(converted.error->message()));
+}
+
+void TestDocumentConverter::unreadableFileIsToldAsForATextFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing file") << fixture("no_such_document.doc");
+    QTest::newRow("folder") << fixtureDir();
+}
+
+// A file that cannot be read at all is refused for the same reason, in the same words, whether
+// it was opened as a text or as a document.
+void TestDocumentConverter::unreadableFileIsToldAsForATextFile()
+{
+    QFETCH(QString, path);
+    const LoadedText text = loadTextFile(path);
+    const ConvertedDocument document = convertDocument(path, { m_antiword, QString() });
+    QVERIFY(text.error);
+    QVERIFY(document.error);
+    QCOMPARE(document.error->message(),
+        text.error->message().replace(QStringLiteral("Файлът"), QStringLiteral("Документът")));
 }
 
 void TestDocumentConverter::converterOutputIsJudgedByItself_data()

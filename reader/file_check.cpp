@@ -1,0 +1,12 @@
+#include "reader/file_check.h"
+
+#include <QDir>
+
+namespace filecheck {
+
+QString cannotReadLead(const QString &noun, const QString &path)
+{
+    return QStringLiteral("%1 „%2“ не може да бъде прочетен: ").arg(noun, QDir::toNativeSeparators(path));
+}
+
+} // namespace filecheck
