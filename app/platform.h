@@ -23,6 +23,8 @@ public:
 
     virtual QSize screenSize() const = 0; // in pixels
     virtual QString programFolder() const = 0;
+    // Where the program keeps what belongs to its folder but must live outside it (the restart mark).
+    virtual QString temporaryFolder() const = 0;
     virtual QDateTime now() const = 0;
 
     virtual MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text,

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontInfo>
@@ -73,6 +74,8 @@ QSize QtPlatform::screenSize() const
 }
 
 QString QtPlatform::programFolder() const { return QCoreApplication::applicationDirPath(); }
+
+QString QtPlatform::temporaryFolder() const { return QDir::tempPath(); }
 
 QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
 

@@ -7,6 +7,7 @@ class QtPlatform : public Platform {
 public:
     QSize screenSize() const override;
     QString programFolder() const override;
+    QString temporaryFolder() const override;
     QDateTime now() const override;
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
         MessageButtons buttons) override;

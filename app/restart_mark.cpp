@@ -8,24 +8,24 @@
 
 namespace restartmark {
 
-QString markPath(const QString &programFolder)
+QString markPath(const QString &marksFolder, const QString &programFolder)
 {
-    return QDir(QDir::tempPath())
+    return QDir(marksFolder)
         .filePath(QStringLiteral("velarion-restart-%1").arg(programFolderKey(programFolder)));
 }
 
-bool record(const QString &programFolder, const QDateTime &now)
+bool record(const QString &marksFolder, const QString &programFolder, const QDateTime &now)
 {
-    QSaveFile file(markPath(programFolder));
+    QSaveFile file(markPath(marksFolder, programFolder));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QByteArray::number(now.toMSecsSinceEpoch()));
     return file.commit();
 }
 
-bool takeRecent(const QString &programFolder, const QDateTime &now)
+bool takeRecent(const QString &marksFolder, const QString &programFolder, const QDateTime &now)
 {
-    QFile file(markPath(programFolder));
+    QFile file(markPath(marksFolder, programFolder));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     bool ok = false;

@@ -202,7 +202,7 @@ void Form1::Form_Load()
     if (Windows::the().isLoaded(WindowName::Catalogue) && catalogue.TxtName->text().isEmpty()) {
         const Platform &platform = Windows::the().platform();
         // A start that follows a restart goes on as a normal start: one restart in a row at most.
-        if (restartmark::takeRecent(platform.programFolder(), platform.now()))
+        if (restartmark::takeRecent(platform.temporaryFolder(), platform.programFolder(), platform.now()))
             return;
         Windows::the().unload(WindowName::Catalogue);
         TimerRevo->start();
@@ -627,12 +627,12 @@ void Form1::TimerRevo_Timer()
     TimerRevo->stop();
     Platform &platform = Windows::the().platform();
     const QString relauncher = QDir(platform.programFolder()).filePath(QStringLiteral("REVO"));
-    restartmark::record(platform.programFolder(), platform.now());
+    restartmark::record(platform.temporaryFolder(), platform.programFolder(), platform.now());
     // The relauncher waits before it starts the program again, so it is started while this program
     // still stands: a failure is told before anything is unloaded, since the last unload ends the
     // program and would close the message unread.
     if (!platform.startProgram(relauncher)) {
-        restartmark::takeRecent(platform.programFolder(), platform.now());
+        restartmark::takeRecent(platform.temporaryFolder(), platform.programFolder(), platform.now());
         const QString why = QStringLiteral(
             "Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.");
         Windows::the().endProgram(why.arg(relauncher));

@@ -12,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,7 +19,6 @@
 class TestStartup : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_marks; // the restart marks of these tests, kept out of the real temporary folder
     ProgramFolder m_folder;
     ScriptedPlatform &m_platform = m_folder.platform;
 
@@ -43,12 +41,6 @@ class TestStartup : public QObject {
     static bool loaded(WindowName name) { return Windows::the().isLoaded(name); }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(m_marks.isValid());
-        qputenv("TMPDIR", QFile::encodeName(m_marks.path()));
-    }
-
     void init()
     {
         m_folder.reset();
@@ -58,7 +50,7 @@ private slots:
     void cleanup()
     {
         ProgramFolder::unloadWindows();
-        QFile::remove(restartmark::markPath(m_folder.path()));
+        QFile::remove(restartmark::markPath(m_platform.temporary, m_folder.path()));
     }
 
     void splashStandsAloneCentredUntilItsTick()
@@ -155,7 +147,7 @@ private slots:
         QTRY_VERIFY(reader.isNull());
         QCOMPARE(m_platform.started, QStringList { relauncher() });
         QVERIFY(m_platform.messages.isEmpty());
-        QVERIFY(QFile::exists(restartmark::markPath(m_folder.path())));
+        QVERIFY(QFile::exists(restartmark::markPath(m_platform.temporary, m_folder.path())));
     }
 
     void relauncherThatCannotStartIsReportedBeforeAnythingUnloads()
@@ -182,7 +174,7 @@ private slots:
         QCOMPARE(m_platform.started, QStringList { relauncher() });
         QCOMPARE(m_platform.endedWith, QList<int> { 1 });
         // A failed restart leaves no mark behind: the next start may restart again.
-        QVERIFY(!QFile::exists(restartmark::markPath(m_folder.path())));
+        QVERIFY(!QFile::exists(restartmark::markPath(m_platform.temporary, m_folder.path())));
     }
 
     void startAfterARestart_data()
@@ -217,7 +209,7 @@ private slots:
             return;
         }
         // A normal start: the mark is used up, and nothing is armed to close the book.
-        QVERIFY(!QFile::exists(restartmark::markPath(m_folder.path())));
+        QVERIFY(!QFile::exists(restartmark::markPath(m_platform.temporary, m_folder.path())));
         QCOMPARE(m_platform.started.size(), 1);
     }
 

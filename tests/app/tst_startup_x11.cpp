@@ -365,7 +365,6 @@ private slots:
         m_display = QLatin1Char(':') + QString::fromLatin1(m_xvfb.readLine().trimmed());
         m_x11 = std::make_unique<X11Display>(m_display);
         QVERIFY(m_x11->isOpen());
-        qputenv("TMPDIR", QFile::encodeName(m_marks.path()));
     }
 
     void cleanupTestCase()
@@ -504,7 +503,7 @@ private slots:
         installProgram(QStringLiteral("REVO"));
         QVERIFY(writeCatalogue(QDir(programFolder()).filePath("BAZA.mdb"),
             { { "", "", "" }, { "Бай Ганьо", "Алеко Константинов", "" } }));
-        const QString mark = restartmark::markPath(programFolder());
+        const QString mark = restartmark::markPath(m_marks.path(), programFolder());
         QFile::remove(mark);
         ProcessWatch watch(programFolder(), *m_x11);
         QProcess first;

@@ -27,6 +27,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QTemporaryDir> m_temporary;
 };
 
 QStringList comboEntries(const QComboBox *combo);

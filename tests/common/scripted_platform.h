@@ -20,6 +20,7 @@ public:
 
     QSize screen { 1024, 768 };
     QString folder;
+    QString temporary; // ProgramFolder gives it a folder of its own
     QDateTime clock = QDateTime::currentDateTime();
 
     QQueue<MessageAnswer> answers; // next message box answers; Ok, or Yes for Yes/No, when empty
@@ -36,6 +37,7 @@ public:
 
     QSize screenSize() const override { return screen; }
     QString programFolder() const override { return folder; }
+    QString temporaryFolder() const override { return temporary; }
     QDateTime now() const override { return clock; }
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
         MessageButtons buttons) override;

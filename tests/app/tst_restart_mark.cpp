@@ -1,0 +1,96 @@
+#include "app/restart_mark.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The mark that keeps a restarted program from restarting again: where it lives, how long it
+// counts, and that it is used up.
+class TestRestartMark : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_marks;
+    std::unique_ptr<QTemporaryDir> m_program;
+    const QDateTime m_restart = QDateTime(QDate(2026, 3, 1), QTime(12, 0));
+
+    QString marks() const { return m_marks->path(); }
+    QString program() const { return m_program->path(); }
+
+    void writeMark(const QByteArray &content) const
+    {
+        QFile file(restartmark::markPath(marks(), program()));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+    }
+
+private slots:
+    void init()
+    {
+        m_marks = std::make_unique<QTemporaryDir>();
+        m_program = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_marks->isValid());
+        QVERIFY(m_program->isValid());
+    }
+
+    void markLivesInTheGivenFolderOnly()
+    {
+        QVERIFY(restartmark::record(marks(), program(), m_restart));
+        QCOMPARE(QDir(marks()).entryList(QDir::Files).size(), 1);
+        QVERIFY(QDir(program()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(QFileInfo(restartmark::markPath(marks(), program())).absolutePath(),
+            QFileInfo(marks()).absoluteFilePath());
+    }
+
+    void recentRestartCountsOnce_data()
+    {
+        QTest::addColumn<qint64>("msLater");
+        QTest::addColumn<bool>("recent");
+        QTest::newRow("at once") << qint64(0) << true;
+        QTest::newRow("just within the minute") << qint64(restartmark::WindowSeconds) * 1000 - 1 << true;
+        QTest::newRow("a minute later") << qint64(restartmark::WindowSeconds) * 1000 << false;
+        QTest::newRow("an hour later") << qint64(3600) * 1000 << false;
+        QTest::newRow("before the restart (clock put back)") << qint64(-1000) << false;
+    }
+
+    void recentRestartCountsOnce()
+    {
+        QFETCH(qint64, msLater);
+        QFETCH(bool, recent);
+        QVERIFY(restartmark::record(marks(), program(), m_restart));
+        QCOMPARE(restartmark::takeRecent(marks(), program(), m_restart.addMSecs(msLater)), recent);
+        // Used or stale, the mark is gone: the next start is a normal one.
+        QVERIFY(!QFile::exists(restartmark::markPath(marks(), program())));
+        QVERIFY(!restartmark::takeRecent(marks(), program(), m_restart));
+    }
+
+    void noOrDamagedMarkIsNoRestart_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no mark at all
+        QTest::newRow("no mark") << QByteArray();
+        QTest::newRow("empty mark") << QByteArray("");
+        QTest::newRow("not a number") << QByteArray("gestern");
+    }
+
+    void noOrDamagedMarkIsNoRestart()
+    {
+        QFETCH(QByteArray, content);
+        if (!content.isNull())
+            writeMark(content);
+        QVERIFY(!restartmark::takeRecent(marks(), program(), m_restart));
+        QVERIFY(!QFile::exists(restartmark::markPath(marks(), program())));
+    }
+
+    void markBelongsToItsProgramFolder()
+    {
+        const QTemporaryDir other;
+        QVERIFY(restartmark::record(marks(), program(), m_restart));
+        QVERIFY(!restartmark::takeRecent(marks(), other.path(), m_restart));
+        // The same folder by another spelling of its path is the same program.
+        const QString sameFolder = program() + QStringLiteral("/../") + QDir(program()).dirName() + '/';
+        QVERIFY(restartmark::takeRecent(marks(), sameFolder, m_restart));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRestartMark)
+#include "tst_restart_mark.moc"
