@@ -68,8 +68,6 @@ QPainterPath textPath(const QString &text, const QFont &font)
     return path;
 }
 
-QPainterPath mirroredX(const QPainterPath &path) { return QTransform::fromScale(-1, 1).map(path); }
-
 // ---- Grey metal of the reader's frame ----
 
 // Polished steel has a faint blue cast.

@@ -214,8 +214,6 @@ void Form1::placeStageOne()
     const QSize screen = Windows::the().platform().screenSize();
     m_layout = layoutBook(toTwips(screen));
     setGeometry(toPixels(m_layout.window));
-    R1->setGeometry(m_layout.R1);
-    R0->setGeometry(m_layout.R1);
     l1->setGeometry(toPixels(m_layout.l1));
     l2->setGeometry(toPixels(m_layout.l2));
     setReadingFont(R1->fontName(), R1->fontSize());

@@ -54,8 +54,6 @@ void RichTextView::shareContent(const RichTextView &other)
     emit changed();
 }
 
-QString RichTextView::selectedText() const { return m_content->window(m_caret, m_selection); }
-
 void RichTextView::setSelectedText(const QString &text)
 {
     if (text.isEmpty()) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "reader/twips.h"
-
 #include <QColor>
 #include <QObject>
 #include <QString>
@@ -16,7 +14,7 @@ struct TextFileError;
 // A text view that is not on screen: the reader's master copy R0, its working view R1 and its
 // hidden fields hold their text here. The text is shared, never copied: R0 and R1 hold one
 // loaded text, and R1 is a position in it, from which pages are cut off the front.
-// It keeps the font, size, colour and place that the reader gives it, so that the working
+// It keeps the font, size and colour that the reader gives it, so that the working
 // view measures pages with the same type as the panes that show them. It draws nothing.
 class RichTextView final : public QObject {
     Q_OBJECT
@@ -36,7 +34,6 @@ public:
     // the end of what a pane of the measurer's format shows in full.
     qsizetype caret() const { return m_caret; }
     qsizetype selectionLength() const { return m_selection; }
-    QString selectedText() const;
     // Empty text deletes the selection and leaves the caret where it began.
     void setSelectedText(const QString &text);
     void selectOnePage(PageMeasurer &measurer);
@@ -57,8 +54,6 @@ public:
     void setFontSize(double points) { m_fontSize = points; }
     QColor backColour() const { return m_backColour; }
     void setBackColour(const QColor &colour) { m_backColour = colour; }
-    TwipRect geometry() const { return m_geometry; }
-    void setGeometry(const TwipRect &rect) { m_geometry = rect; }
 
 signals:
     void changed();
@@ -72,5 +67,4 @@ private:
     QString m_fontName = QStringLiteral("Arial");
     double m_fontSize = 14.25;
     QColor m_backColour = Qt::white;
-    TwipRect m_geometry;
 };

@@ -115,14 +115,6 @@ BookText BookText::make(QByteArray bytes, std::optional<TextEncoding> encoding)
     return BookText(std::move(data));
 }
 
-BookText BookText::fromString(QString text)
-{
-    auto data = std::make_shared<Data>();
-    data->decoded = std::move(text);
-    data->length = data->decoded.size();
-    return BookText(std::move(data));
-}
-
 std::optional<TextEncoding> BookText::encoding() const { return d->encoding; }
 
 qsizetype BookText::length() const { return d->length; }

@@ -23,7 +23,6 @@ public:
     // The encoding is told from the bytes, as detectEncoding() does.
     static BookText fromBytes(QByteArray bytes);
     static BookText fromBytes(QByteArray bytes, TextEncoding encoding);
-    static BookText fromString(QString text);
 
     // How the bytes were read; nothing for a text given as a string.
     std::optional<TextEncoding> encoding() const;

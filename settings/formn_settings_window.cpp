@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QTimer>
 
 namespace {
 

@@ -41,7 +41,6 @@ private:
     void connectHandlers();
 
     static Form1 *reader();
-    void applyType(Form1 &reader, const QString &face, int points);
     void requestReload(Form1 &reader);
 
     QPixmap m_panel;

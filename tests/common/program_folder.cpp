@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>

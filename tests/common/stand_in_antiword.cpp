@@ -1,6 +1,5 @@
 #include "stand_in_antiword.h"
 
-#include <QDir>
 #include <QFile>
 
 StandInAntiword::StandInAntiword(const QString &body)

@@ -5,7 +5,6 @@
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 
-#include <QPushButton>
 #include <QRegion>
 #include <QtTest>
 
