@@ -20,7 +20,7 @@ void CatalogueEditing::beginAddition()
 CatalogueEditing::SaveResult CatalogueEditing::saveBoxes(const CatalogueEntry &boxes)
 {
     if (m_mode == Mode::Add)
-        return SaveResult::NotInAddMode;
+        return SaveResult::SkippedInAddMode;
     return storeInCurrentRow(boxes) ? SaveResult::Saved : SaveResult::Refused;
 }
 

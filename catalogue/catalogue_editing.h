@@ -29,9 +29,9 @@ public:
     // Back to browse mode without writing anything.
     void cancelAddition() { m_mode = Mode::Browse; }
 
-    enum class SaveResult { Saved, NotInAddMode, Refused };
+    enum class SaveResult { Saved, SkippedInAddMode, Refused };
     // Stores the boxes into the current row; in add mode nothing is stored. Refused means the
-    // file refused the write: the store's lastError() says why.
+    // catalogue file refused the write: the store's lastError() says why.
     SaveResult saveBoxes(const CatalogueEntry &boxes);
 
     // What a confirmed addition of these boxes would do, in the order the user hears of it.

@@ -104,9 +104,9 @@ private slots:
         m_editing->beginAddition();
         QCOMPARE(m_editing->mode(), CatalogueEditing::Mode::Add);
         QCOMPARE(m_store->position(), 1);
-        QCOMPARE(m_editing->saveBoxes({ "Нова", Folk, "" }), CatalogueEditing::SaveResult::NotInAddMode);
+        QCOMPARE(m_editing->saveBoxes({ "Нова", Folk, "" }), CatalogueEditing::SaveResult::SkippedInAddMode);
         m_store->MovePrevious(); // stepping back to correct a work saves nothing either
-        QCOMPARE(m_editing->saveBoxes({ "Нова", Folk, "" }), CatalogueEditing::SaveResult::NotInAddMode);
+        QCOMPARE(m_editing->saveBoxes({ "Нова", Folk, "" }), CatalogueEditing::SaveResult::SkippedInAddMode);
         QVERIFY(!m_editing->workToDelete());
         QCOMPARE(m_editing->deleteCurrentWork().outcome, Deleted::NothingToDelete);
         m_editing->cancelAddition();
