@@ -4,21 +4,23 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 ComboChoiceGuard::ComboChoiceGuard(QComboBox *combo, TypedText typedText)
     : QObject(combo)
+    , m_combo(combo)
     , m_typedText(typedText)
 {
 }
 
 void ComboChoiceGuard::install(QComboBox *combo, TypedText typedText)
 {
+    Q_ASSERT(combo->lineEdit());
     auto *guard = new ComboChoiceGuard(combo, typedText);
-    // A key typed into the box reaches its text field through the box itself, never passing a
-    // filter on the text field alone, so the box is watched as well.
+    // The box has the focus and hands keys and focus changes to its text field directly, past
+    // any filter there; the wheel over the text field passes the text field first.
     combo->installEventFilter(guard);
-    if (QLineEdit *edit = combo->lineEdit())
-        edit->installEventFilter(guard);
+    combo->lineEdit()->installEventFilter(guard);
 }
 
 bool ComboChoiceGuard::eventFilter(QObject *watched, QEvent *event)
@@ -27,11 +29,16 @@ bool ComboChoiceGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel:
         // Over the open list the wheel scrolls the list, which is another widget.
         return true;
+    case QEvent::FocusOut: {
+        // The text field says "editing finished" as the focus leaves it, and the box takes that
+        // as a pick of the entry matching the typed text; leaving the box is no pick.
+        const QSignalBlocker quiet(m_combo->lineEdit());
+        watched->event(event);
+        return true;
+    }
     case QEvent::KeyPress: {
-        if (m_typedText == TypedText::MayChoose)
-            break;
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        if (m_typedText == TypedText::NeverChooses && (key == Qt::Key_Return || key == Qt::Key_Enter))
             return true;
         break;
     }

@@ -60,6 +60,12 @@ void Form2::bringBack(FormWindow *reader)
     hide();
 }
 
+void Form2::bringReaderBack()
+{
+    if (FormWindow *reader = hiddenReader())
+        bringBack(reader);
+}
+
 void Form2::Form_Resize()
 {
     showToggle();

@@ -17,6 +17,8 @@ public:
     void Form_Load() override; // The toggle starts at 1.
     void Form_Resize(); // On every size change: a hidden reader comes back, this window hides.
     void Form_GotFocus(); // On activation with the toggle at -1: minimise, which brings the reader back.
+    // Brings a hidden reader back and hides this window; with the reader on show, does nothing.
+    void bringReaderBack();
 
     QLabel *Label1; // Shows RestoreToggle; never seen, as the window is off the screen.
     qint16 RestoreToggle = 1; // 1 or -1; changes sign each time a size change brings the reader back.

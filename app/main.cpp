@@ -3,6 +3,7 @@
 #include "app/frmsplash_splash_window.h"
 #include "app/memory_tuning.h"
 #include "app/qt_platform.h"
+#include "app/single_program.h"
 #include "app/windows.h"
 
 #include <QApplication>
@@ -18,6 +19,24 @@ int main(int argc, char *argv[])
 
     QtPlatform platform;
     Windows::the().setPlatform(&platform);
+
+    // One running program per program folder: a second start brings the first one forward and
+    // ends before it has opened the catalogue.
+    SingleProgram single(platform.programFolder());
+    switch (single.claim()) {
+    case SingleProgram::Claim::Claimed:
+        break;
+    case SingleProgram::Claim::Forwarded:
+        return 0;
+    case SingleProgram::Claim::Unanswered:
+        platform.messageBox(nullptr, QStringLiteral("Веларион"),
+            QStringLiteral("Веларион вече работи с папката %1.").arg(platform.programFolder()),
+            MessageIcon::Information, MessageButtons::Ok);
+        return 1;
+    }
+    QObject::connect(&single, &SingleProgram::frontRequested, &Windows::the(), &Windows::bringToFront);
+    // The folder is given up with the last window, before a restart's next start could ask for it.
+    QObject::connect(&Windows::the(), &Windows::lastWindowUnloaded, &single, &SingleProgram::release);
     QObject::connect(&Windows::the(), &Windows::lastWindowUnloaded, &app, &QCoreApplication::quit);
 
     // The splash starts the chain: its timer loads the reader, which loads the catalogue.

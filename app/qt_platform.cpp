@@ -119,18 +119,21 @@ std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initia
 {
     // The chooser lists the installed faces; a classic name such as "Arial" is not among them but
     // is drawn in its substitute. The chooser starts on the face the text is really drawn in, and
-    // that face chosen again gives back the name it was asked for.
-    const QString drawnFace = QFontInfo(initial).family();
+    // that face chosen again gives back the name it was asked for; so does the size, which the
+    // chooser may show rounded (14.25 as 14).
     QFont shown = initial;
-    shown.setFamilies({ drawnFace });
+    shown.setFamilies({ QFontInfo(initial).family() });
     QFontDialog dialog(shown, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     hideUnusedFontEffects(dialog);
+    const QFont offered = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     QFont chosen = dialog.selectedFont();
-    if (chosen.family() == drawnFace)
+    if (chosen.family() == offered.family())
         chosen.setFamilies({ initial.family() });
+    if (chosen.pointSizeF() == offered.pointSizeF())
+        chosen.setPointSizeF(initial.pointSizeF());
     return chosen;
 }
 

@@ -1,6 +1,7 @@
 #include "app/restart_mark.h"
 
-#include <QCryptographicHash>
+#include "app/program_folder_key.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -9,9 +10,8 @@ namespace restartmark {
 
 QString markPath(const QString &programFolder)
 {
-    const QByteArray folder = QDir(programFolder).canonicalPath().toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("velarion-restart-%1").arg(QString::fromLatin1(hash)));
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("velarion-restart-%1").arg(programFolderKey(programFolder)));
 }
 
 bool record(const QString &programFolder, const QDateTime &now)

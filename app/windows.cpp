@@ -8,6 +8,7 @@
 #include "reader/form1_reader_window.h"
 #include "settings/formn_settings_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTimer>
 
@@ -77,6 +78,28 @@ void Windows::endProgram(const QString &message)
     }
     platform().messageBox(nullptr, QStringLiteral("Веларион"), message, MessageIcon::Critical, MessageButtons::Ok);
     platform().endProgram(1);
+}
+
+void Windows::bringToFront()
+{
+    if (QWidget *box = QApplication::activeModalWidget()) {
+        box->raise();
+        box->activateWindow();
+        return;
+    }
+    FormWindow *reader = window(WindowName::Reader);
+    if (!reader)
+        return; // still starting: the book comes up by itself
+    if (isLoaded(WindowName::Taskbar))
+        form2().bringReaderBack();
+    if (!reader->isVisible())
+        return; // its frame is still being laid out; it shows by itself
+    reader->raise();
+    reader->activateWindow();
+    if (FormWindow *catalogue = window(WindowName::Catalogue); catalogue && catalogue->isVisible()) {
+        catalogue->raise();
+        catalogue->activateWindow();
+    }
 }
 
 void FormWindow::centreOnScreen()

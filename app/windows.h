@@ -48,6 +48,10 @@ public:
     // non-zero status. Nothing of the program runs or shows while the message is on screen.
     void endProgram(const QString &message);
 
+    // What a second start of the program asks of this one: the reader comes to the front, with
+    // the catalogue before it when that is open; a box waiting for an answer stays in front of all.
+    void bringToFront();
+
 signals:
     void lastWindowUnloaded();
 

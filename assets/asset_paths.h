@@ -65,6 +65,9 @@ constexpr QSize CursorSize { 32, 32 };
 // The catalogue window FormB: the frame drawn over its whole surface, its icon and its buttons' icons.
 constexpr QLatin1String CatalogueFrame { ":/assets/catalogue_frame.png" };
 constexpr QSize CatalogueFrameSize { 629, 401 };
+// The page of the frame has a ruled border, two lines whose inner one is column 65; text on the
+// page starts right of this column.
+constexpr int CatalogueFrameInnerLeft = 66;
 constexpr QLatin1String CatalogueIcon { ":/assets/catalogue_icon.png" };
 constexpr QLatin1String CatalogueAddIcon { ":/assets/catalogue_add.png" }; // Command3, above "Добавяне"
 constexpr QLatin1String CatalogueConfirmIcon { ":/assets/catalogue_confirm.png" }; // Dobavi, above "Потвърди"

@@ -13,6 +13,7 @@
 #include "reader/rich_text_view.h"
 #include "reader/twips.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -21,7 +22,9 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolButton>
 #include <limits>
 
@@ -66,6 +69,21 @@ void emptyCombo(QComboBox *combo)
     combo->setEditText(QString());
 }
 
+// The open list is as wide as its widest entry, so that no entry is cut short, but no wider
+// than the screen; never narrower than the box itself.
+void fitPopupToEntries(QComboBox *combo)
+{
+    QAbstractItemView *view = combo->view();
+    // The widest entry as the list's own item drawing measures it, margins included.
+    const int widest = view->sizeHintForColumn(0);
+    const int scrollBar = combo->count() > combo->maxVisibleItems()
+        ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+        : 0;
+    const int width = widest + 2 * view->frameWidth() + scrollBar;
+    const QScreen *screen = combo->screen();
+    view->setMinimumWidth(screen ? qMin(width, screen->availableGeometry().width()) : width);
+}
+
 // Puts in new entries without picking one: the edit text stays what it was.
 void replaceEntries(QComboBox *combo, const QStringList &entries)
 {
@@ -75,6 +93,7 @@ void replaceEntries(QComboBox *combo, const QStringList &entries)
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
+    fitPopupToEntries(combo);
 }
 
 } // namespace
@@ -128,8 +147,8 @@ void FormB::createControls()
         c->setObjectName(QLatin1String(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        // Enter on a typed title opens the work it names; the wheel over a closed list picks nothing.
-        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::MayChoose);
+        // Enter on a typed title opens the work it names; nothing else but a pick from the open list does.
+        ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::EnterChooses);
         c->setFont(listFont());
         setBackground(c, ListYellow);
         c->setEditText(text);
@@ -216,7 +235,30 @@ void FormB::placeControls()
     Nazad->setGeometry(twips(1440, 3000, 615, 495));
     B_Napred->setGeometry(twips(7440, 2880, 615, 495));
     Command2->setGeometry(twips(9000, 0, 375, 615));
+    fitCaptions();
     placePortraits();
+}
+
+void FormB::fitCaptions()
+{
+    // Under its icon a tool button's caption gets what the frame leaves once the style has put its
+    // 4-pixel gap under the icon and kept a pixel at the bottom: the icon gives way, so that the
+    // caption's whole line shows, descenders included.
+    // Their captions are in the platform's usual button size, 8.25 pt: at the lists' 9.75 pt the
+    // words are wider than the buttons.
+    QFont captionFont = listFont();
+    captionFont.setPointSizeF(8.25);
+    for (QToolButton *button : { Command3, Dobavi, Iztrii }) {
+        button->setFont(captionFont);
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        const int room = button->height() - 2 * frame - 4 - QFontMetrics(button->font()).height() - 1;
+        const int side = qMin(assets::CatalogueIconSize.height(), room);
+        button->setIconSize({ side, side });
+    }
+    // The labels stand on the frame's ruled border: their text starts inside it.
+    constexpr int BorderGap = 4;
+    for (QLabel *caption : { Label1, Label2 })
+        caption->setIndent(qMax(0, assets::CatalogueFrameInnerLeft + BorderGap - caption->x()));
 }
 
 void FormB::placePortraits()

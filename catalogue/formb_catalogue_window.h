@@ -94,6 +94,7 @@ protected:
 private:
     void createControls();
     void placeControls();
+    void fitCaptions();
     void placePortraits();
     void connectHandlers();
 

@@ -129,6 +129,15 @@ void layOutFrame(BookLayout &book)
     f.B4 = at(2880, 0, RoundButtonPicture);
     f.B7 = at(9600, 0, SmallButtonPicture);
     f.B6 = at(10080, 0, SmallButtonPicture);
+
+    const int width = book.window.width;
+    const int height = book.window.height;
+    // Each run is as thick as the box of the piece whose picture it repeats.
+    f.topRun = { 0, 0, width, f.GL.height };
+    f.bottomRun = { 0, f.DL.top, width, f.DL.height };
+    f.leftRun = { f.L.left, 0, f.L.width, height };
+    f.rightRun = { f.D.left, 0, f.D.width, height };
+    f.spineRun = { f.GS.left, 0, f.GS.width, height };
 }
 
 } // namespace

@@ -34,6 +34,15 @@ struct BookFrame {
     // Positions within GD.
     TwipRect B7; // hide the reader
     TwipRect B6; // close the program
+
+    // Each bar along its whole run, drawn on the window beneath the pieces with the middle of one
+    // piece's picture repeated: the pieces have fixed sizes, so on a wide or tall screen they end
+    // short of each other and of the screen's edges, and the bar must go on there.
+    TwipRect topRun; // with GL's middle
+    TwipRect bottomRun; // with DL's middle
+    TwipRect leftRun; // with L's middle
+    TwipRect rightRun; // with D's middle
+    TwipRect spineRun; // with GS's middle
 };
 
 struct BookLayout {

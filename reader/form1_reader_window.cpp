@@ -47,6 +47,40 @@ QLabel *reloadMarkOf(FormWindow *window) { return window ? window->findChild<QLa
 
 } // namespace
 
+// The bars of the frame along their whole runs. It lies over the pages' edges like the pieces, but
+// beneath every piece, and lets the mouse through to the pages.
+class BarRuns final : public QWidget {
+public:
+    struct Run {
+        QRect place;
+        QPixmap across; // one line across the bar, repeated along the run
+    };
+
+    explicit BarRuns(QWidget *parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("BarRuns"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setRuns(QList<Run> runs)
+    {
+        m_runs = std::move(runs);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        for (const Run &run : m_runs)
+            painter.drawTiledPixmap(run.place, run.across);
+    }
+
+private:
+    QList<Run> m_runs;
+};
+
 Form1::Form1(QWidget *parent)
     : FormWindow(parent)
     , m_deskColour(Desk)
@@ -99,6 +133,7 @@ void Form1::createControls()
     DL = picture("DL", assets::ReaderBottomLeftBar, this);
     D = picture("D", assets::ReaderRightBar, this);
     L = picture("L", assets::ReaderLeftBar, this);
+    m_barRuns = new BarRuns(this);
 
     auto field = [this](const char *name) {
         auto *view = new RichTextView(this);
@@ -134,7 +169,7 @@ void Form1::createControls()
 // The first control in this list lies on top of all later ones.
 void Form1::stackControls()
 {
-    const QList<QWidget *> topToBottom { S2, S1, Prava, DS, GS, DD, GD, GL, DL, D, L, l1, l2 };
+    const QList<QWidget *> topToBottom { S2, S1, Prava, DS, GS, DD, GD, GL, DL, D, L, m_barRuns, l1, l2 };
     for (auto it = topToBottom.crbegin(); it != topToBottom.crend(); ++it)
         (*it)->raise();
 }
@@ -198,6 +233,28 @@ void Form1::placeFrame()
     };
     for (const auto &[piece, place] : pieces)
         piece->setGeometry(toPixels(place));
+    placeBarRuns();
+}
+
+void Form1::placeBarRuns()
+{
+    const BookFrame &frame = m_layout.frame;
+    const std::pair<TwipRect, PictureBox *> runs[] = { { frame.topRun, GL }, { frame.bottomRun, DL },
+        { frame.leftRun, L }, { frame.rightRun, D }, { frame.spineRun, GS } };
+    QList<BarRuns::Run> placed;
+    for (const auto &[run, piece] : runs) {
+        const QRect place = toPixels(run);
+        const QPixmap picture = piece->pixmap();
+        // The middle of the picture is plain bar, with no corner or mitre in it; across the bar
+        // it spans the piece's box, as the piece itself does.
+        const bool alongX = place.width() > place.height();
+        const QPixmap across = alongX
+            ? extendedToSize(picture.copy(picture.width() / 2, 0, 1, picture.height()), { 1, place.height() })
+            : extendedToSize(picture.copy(0, picture.height() / 2, picture.width(), 1), { place.width(), 1 });
+        placed.append({ place, across });
+    }
+    m_barRuns->setGeometry(rect());
+    m_barRuns->setRuns(placed);
 }
 
 void Form1::paintEvent(QPaintEvent *)

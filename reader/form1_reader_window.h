@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <array>
 
+class BarRuns;
 class DisplayPane;
 class PictureBox;
 class QTimer;
@@ -107,6 +108,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void placeBarRuns();
     void createControls();
     void connectHandlers();
     void placeStageOne();
@@ -120,6 +122,7 @@ private:
     bool reloadRequested() const;
 
     BookLayout m_layout;
+    BarRuns *m_barRuns; // the bars along their whole runs, beneath the pieces
     PageStore m_pages;
     PageMeasurer m_measurer;
     bool m_textLoaded = false; // page numbers show only once a text has been loaded

@@ -1,5 +1,6 @@
 #include "relauncher/revo_window.h"
 
+#include "app/x11_window_hints.h"
 #include "assets/asset_paths.h"
 
 #include <QCloseEvent>
@@ -203,6 +204,12 @@ void REVO::paintEvent(QPaintEvent *)
     top += layOutCentred(&painter, m_failureText, failureTextFont(), { FailureMargin, top }, width)
         + FailureGap;
     layOutCentred(&painter, closingNote(), failureTextFont(), { FailureMargin, top }, width);
+}
+
+void REVO::showEvent(QShowEvent *event)
+{
+    x11hints::keepOutOfTaskbar(this);
+    QWidget::showEvent(event);
 }
 
 void REVO::closeEvent(QCloseEvent *event)

@@ -28,6 +28,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Keeps the notice out of the taskbar, like the program's other tool windows.
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -191,8 +191,9 @@ void FormN::Picture3_Click()
     const std::optional<int> points = typechoices::wholePoints(chosen->pointSizeF());
     if (face.isEmpty() || !points)
         return;
-    // OK on the type the book already has changes nothing, not even the place in the text.
-    if (face == r->l1->format().fontFamily && *points == r->l1->format().fontPointSize)
+    // OK on the type the book already has changes nothing, not even the place in the text (nor
+    // a size of 14.25 points that the chooser showed as 14).
+    if (face == r->l1->format().fontFamily && chosen->pointSizeF() == initial.pointSizeF())
         return;
     r->setReadingFont(face, *points);
     setBoxText(Combo1, face);

@@ -222,6 +222,15 @@ private slots:
         QVERIFY(form2.isVisible());
     }
 
+    void secondStartOfTheProgramBringsTheHiddenReaderBack()
+    {
+        Form1 &reader = readerAtSecondSpread();
+        const QString before = spreadOnShow(reader);
+        Form2 &form2 = hideReader(reader);
+        Windows::the().bringToFront();
+        verifyReaderBack(reader, form2, before);
+    }
+
     void closingItWhileTheReaderShowsUnloadsIt()
     {
         Form1 &reader = readerAtSecondSpread();

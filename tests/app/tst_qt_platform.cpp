@@ -109,15 +109,17 @@ private slots:
     void fontChooserStartsOnTheFaceInUse_data()
     {
         QTest::addColumn<QString>("face");
-        QTest::newRow("Arial") << "Arial";
-        QTest::newRow("Times New Roman") << "Times New Roman";
+        QTest::addColumn<double>("points");
+        QTest::newRow("Arial, a quarter point over 14") << "Arial" << 14.25;
+        QTest::newRow("Times New Roman") << "Times New Roman" << 12.0;
     }
 
     void fontChooserStartsOnTheFaceInUse()
     {
         QFETCH(QString, face);
+        QFETCH(double, points);
         QFont inUse(face);
-        inUse.setPointSize(14);
+        inUse.setPointSizeF(points);
         QFont preselected;
         QStringList effectsOffered;
         whenModalShows([&](QWidget *widget) {
@@ -136,12 +138,12 @@ private slots:
         const std::optional<QFont> chosen = m_platform.chooseFont(nullptr, inUse);
         // The face the book is really drawn in, not the chooser's fallback.
         QCOMPARE(preselected.family(), QFontInfo(inUse).family());
-        QCOMPARE(preselected.pointSize(), 14);
+        QCOMPARE(preselected.pointSize(), qRound(points));
         QVERIFY2(effectsOffered.isEmpty(), qPrintable(effectsOffered.join(", ")));
         // OK without a change gives back the type in use, by the name the book knows it by.
         QVERIFY(chosen);
         QCOMPARE(chosen->family(), face);
-        QCOMPARE(chosen->pointSize(), 14);
+        QCOMPARE(chosen->pointSizeF(), points);
     }
 
     void questionIsAnsweredOnlyByItsButtons_data()

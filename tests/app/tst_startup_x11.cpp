@@ -459,6 +459,46 @@ private slots:
         QCOMPARE(velarion.exitCode(), 0);
     }
 
+    void secondStartOnTheSameFolderBringsTheFirstForward()
+    {
+        const QString catalogueFile = QDir(programFolder()).filePath("BAZA.mdb");
+        QVERIFY(writeCatalogue(catalogueFile, { { "Под игото", "Иван Вазов", "" } }));
+        ProcessWatch watch(programFolder(), *m_x11);
+        QProcess first;
+        startVelarion(first);
+        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(first.processId()), ReaderTitle)
+                && titled(m_x11->windowsOf(first.processId()), CatalogueTitle),
+            8000);
+        QFile file(catalogueFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray catalogueBefore = file.readAll();
+        file.close();
+
+        // The second start shows nothing and ends; the first one goes on with its book in front.
+        QProcess second;
+        startVelarion(second);
+        QVERIFY(second.waitForFinished(8000));
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE(watch.runsOf("VELARION").size(), 1);
+        QCOMPARE(first.state(), QProcess::Running);
+        const QList<X11Window> windows = m_x11->windowsOf(first.processId());
+        QVERIFY(titled(windows, ReaderTitle) && titled(windows, CatalogueTitle));
+        QVERIFY(stackIndex(windows, CatalogueTitle) > stackIndex(windows, ReaderTitle));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), catalogueBefore);
+        file.close();
+
+        // Once the first program has ended, the folder is free for the next start.
+        m_x11->requestClose(titled(windows, ReaderTitle)->id);
+        QVERIFY(first.waitForFinished(5000));
+        QProcess third;
+        startVelarion(third);
+        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(third.processId()), ReaderTitle), 8000);
+        m_x11->requestClose(titled(m_x11->windowsOf(third.processId()), ReaderTitle)->id);
+        QVERIFY(third.waitForFinished(5000));
+        QCOMPARE(third.exitCode(), 0);
+    }
+
     void emptyFirstTitleRestartsOnceThenStartsNormally()
     {
         installProgram(QStringLiteral("REVO"));
@@ -482,6 +522,10 @@ private slots:
             qPrintable(firstRun.titlesShown.join(", ")));
         QTRY_COMPARE(watch.runsOf("REVO").size(), 1);
         QVERIFY(QFile::exists(mark));
+        // REVO's notice is a tool window of the program: no taskbar entry, said as plainly as the others.
+        const qint64 revoPid = watch.runsOf("REVO").first().pid;
+        QTRY_VERIFY_WITH_TIMEOUT(!m_x11->windowsOf(revoPid).isEmpty(), 2000);
+        QVERIFY(m_x11->windowsOf(revoPid).first().states.contains("_NET_WM_STATE_SKIP_TASKBAR"));
 
         // REVO starts VELARION again about 3 s later; that start is a normal one.
         QTRY_COMPARE_WITH_TIMEOUT(watch.runsOf("VELARION").size(), 2, 8000);

@@ -17,6 +17,7 @@ private slots:
     void cursorHotspotIsAtTheArrowsPoint();
     void smallIconsUseSixteenColours_data();
     void smallIconsUseSixteenColours();
+    void catalogueFrameRuleEndsWhereTextMayStart();
 };
 
 enum class Ground { Opaque, MayBeTransparent };
@@ -161,6 +162,20 @@ void TestAssets::smallIconsUseSixteenColours()
     QVERIFY2(colours.size() <= 16, qPrintable(QString::number(colours.size()) + QStringLiteral(" colours")));
     QVERIFY2(colours.size() >= 3, "the icon is blank");
     QVERIFY2(clear > 0, "the icon has no transparent ground");
+}
+
+// The catalogue window starts its labels' text at CatalogueFrameInnerLeft: the ruled border's
+// inner line must lie just left of it, down the whole height where labels stand.
+void TestAssets::catalogueFrameRuleEndsWhereTextMayStart()
+{
+    const QImage frame(QString(assets::CatalogueFrame));
+    QVERIFY(!frame.isNull());
+    const QColor paper = frame.pixelColor(assets::CatalogueFrameInnerLeft + 20, 120);
+    for (int y = 100; y <= 200; y += 10) {
+        const auto darkness = [&](int x) { return qGray(frame.pixel(x, y)); };
+        QVERIFY(darkness(assets::CatalogueFrameInnerLeft - 1) < qGray(paper.rgb()) - 40);
+        QVERIFY(qAbs(darkness(assets::CatalogueFrameInnerLeft) - qGray(paper.rgb())) < 12);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAssets)

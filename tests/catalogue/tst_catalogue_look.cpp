@@ -5,8 +5,16 @@
 #include "catalogue_fixture.h"
 #include "program_folder.h"
 
+#include "assets/asset_paths.h"
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
 #include <QtTest>
 
 // The catalogue window as the user sees it: what stands where, and what covers what.
@@ -68,6 +76,102 @@ private slots:
         QVERIFY(
             qAbs(double(drawn.width()) / drawn.height() - double(picture.width()) / picture.height()) < 0.02);
         QVERIFY(drawn.width() >= picture.width() * 2 / 3);
+    }
+
+    void popupShowsWholeEntries_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("widest");
+        QTest::newRow("works") << "Combo1"
+                               << "Хитър Петър и скъперникът / Български народни приказки";
+        QTest::newRow("authors") << "Combo2"
+                                 << "Български народни приказки и легенди от Родопите";
+    }
+
+    // An open list is as wide as its widest entry, so that none is cut short, within the screen.
+    void popupShowsWholeEntries()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, widest);
+        FormB &form = load({ { "Хитър Петър и скъперникът", "Български народни приказки", "" },
+            { "Бай Ганьо", "Алеко Константинов", "" },
+            { "Родопски легенди", "Български народни приказки и легенди от Родопите", "" }, {} });
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *combo = form.findChild<QComboBox *>(list);
+        QVERIFY(combo);
+        const int entry = combo->findText(widest);
+        QVERIFY(entry >= 0);
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        // The list's own item drawing says how wide the entry must be to show whole.
+        const QModelIndex item = combo->model()->index(entry, 0);
+        const int needed = qMax(
+            view->sizeHintForIndex(item).width(), QFontMetrics(view->font()).horizontalAdvance(widest));
+        QVERIFY2(view->viewport()->width() >= needed,
+            qPrintable(QStringLiteral("entry %1 wide, list %2").arg(needed).arg(view->viewport()->width())));
+        QVERIFY(view->window()->width() <= combo->screen()->availableGeometry().width());
+        combo->hidePopup();
+    }
+
+    void captionFitsItsButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *name : { "Command3", "Dobavi", "Iztrii" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    // Under its icon a tool button's caption gets what is left inside the frame once the style has
+    // put its 4-pixel gap under the icon and kept one pixel at the bottom. The whole line, with its
+    // descenders, must fit there.
+    void captionFitsItsButton()
+    {
+        QFETCH(QString, button);
+        FormB &form = load({ { "Творба", "Автор", "" }, {} });
+        auto *tool = form.findChild<QToolButton *>(button);
+        QVERIFY(tool);
+        QCOMPARE(tool->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+        const int frame = tool->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tool);
+        const QRect inside = tool->rect().adjusted(frame, frame, -frame, -frame);
+        const QFontMetrics metrics(tool->font());
+        QVERIFY2(tool->iconSize().height() + 4 + metrics.height() + 1 <= inside.height(),
+            qPrintable(QStringLiteral("icon %1, line %2, room %3")
+                           .arg(tool->iconSize().height())
+                           .arg(metrics.height())
+                           .arg(inside.height())));
+        QVERIFY2(metrics.horizontalAdvance(tool->text()) <= inside.width(),
+            qPrintable(QStringLiteral("caption %1, room %2")
+                           .arg(metrics.horizontalAdvance(tool->text()))
+                           .arg(inside.width())));
+        QVERIFY(tool->iconSize().height() >= 16); // still an icon worth showing
+    }
+
+    void labelStartsClearOfTheBorder_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("Заглавие:") << "Label1"
+                                   << "TxtName";
+        QTest::newRow("Автор:") << "Label2"
+                                << "TxtNumber";
+    }
+
+    // The labels stand on the frame's ruled border; their text must begin inside it and end
+    // before the box it names.
+    void labelStartsClearOfTheBorder()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, box);
+        FormB &form = load({ { "Творба", "Автор", "" }, {} });
+        auto *caption = form.findChild<QLabel *>(label);
+        auto *named = form.findChild<QLineEdit *>(box);
+        QVERIFY(caption && named);
+        const QRect inside = caption->contentsRect().translated(caption->pos());
+        const int textLeft = inside.left() + qMax(0, caption->indent());
+        const int textRight = textLeft + caption->fontMetrics().horizontalAdvance(caption->text());
+        QVERIFY2(textLeft > assets::CatalogueFrameInnerLeft, qPrintable(QString::number(textLeft)));
+        QVERIFY(textRight <= inside.right() && textRight < named->x());
+        QVERIFY(caption->fontMetrics().height() <= inside.height());
     }
 
     void placementShrinksOnlyWhatCovers_data()

@@ -207,15 +207,21 @@ private slots:
         QCOMPARE(form.TxtName->text(), QStringLiteral("W1"));
     }
 
-    void enterOnATypedTitlePicksIt()
+    void onlyEnterOnATypedTitlePicksIt()
     {
         FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, Blank });
         form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         QSignalSpy activated(form.Combo1, &QComboBox::activated);
         const QString entry = form.Combo1->itemText(1);
-        form.Combo1->lineEdit()->selectAll();
         // Keys go where the keyboard sends them: to the box that has the focus.
+        form.Combo1->setFocus();
+        form.Combo1->lineEdit()->selectAll();
         QTest::keyClicks(form.Combo1, entry);
+        // Leaving the box with a typed title is no pick.
+        form.Combo2->setFocus();
+        QCOMPARE(activated.count(), 0);
+        form.Combo1->setFocus();
         QTest::keyClick(form.Combo1, Qt::Key_Return);
         QCOMPARE(activated.count(), 1);
         QCOMPARE(activated.first().first().toInt(), 1);

@@ -78,6 +78,7 @@ CATALOGUE_CONTROLS = {
     "Nazad": twips_box(1440, 3000, 615, 495),  # one row back, add mode
     "B_Napred": twips_box(7440, 2880, 615, 495),  # the last (blank) row, add mode
     "Command2": twips_box(9000, 0, 375, 615),  # hide the window
+    "P": twips_box(5910, 670, 2340, 3495),  # where a picked author's portrait shows
 }
 
 # The settings window (FormN), relative to its top-left corner. The picture buttons take their
@@ -554,6 +555,16 @@ class VelarionTestCase(unittest.TestCase):
                                   where=lambda w: (w.width, w.height) == tuple(self.SCREEN))
         catalogue = self.wait_window(CATALOGUE, run, deadline)
         return reader, catalogue
+
+    def open_only_work(self, title, author, text):
+        """A folder whose catalogue holds one work, started, and the work picked from the works
+        list: gives the run and the book once it stands still at spread 1-2."""
+        self.make_folder([(title, author, "")], {title: text})
+        run = self.start_velarion()
+        _, catalogue = self.wait_reader(run)
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
+        self.wait_window_gone(catalogue)
+        return run, self.wait_screen_settled(self.book())
 
     def stays(self, what, probe, seconds):
         """Checks that probe() holds all through a span of time: for what must NOT happen (no

@@ -1,5 +1,7 @@
+#include "assets/asset_paths.h"
 #include "reader/book_layout.h"
 
+#include <QRegion>
 #include <QTest>
 #include <climits>
 #include <utility>
@@ -124,6 +126,8 @@ private slots:
     void unsupportedScreens();
     void pixels_data();
     void pixels();
+    void frameLeavesNoDeskBesideThePages_data();
+    void frameLeavesNoDeskBesideThePages();
 };
 
 void TestBookLayout::workedExample_data()
@@ -287,6 +291,42 @@ void TestBookLayout::pixels()
     QFETCH(int, pixels);
     QCOMPARE(twipsToPixels(twips), pixels);
     QCOMPARE(twipsToPixels(-twips), -pixels);
+}
+
+void TestBookLayout::frameLeavesNoDeskBesideThePages_data()
+{
+    QTest::addColumn<QSize>("screen");
+    for (const QSize screen : { QSize(800, 600), QSize(1024, 768), QSize(1280, 1024), QSize(1366, 768),
+             QSize(1600, 900), QSize(1920, 1080), QSize(1920, 1200), QSize(2560, 1440), QSize(3840, 2160) })
+        QTest::newRow(qPrintable(QStringLiteral("%1 x %2 px").arg(screen.width()).arg(screen.height())))
+            << screen;
+}
+
+// Wherever no page lies, the window shows the frame: a piece's picture or a bar's run behind them.
+void TestBookLayout::frameLeavesNoDeskBesideThePages()
+{
+    QFETCH(QSize, screen);
+    const BookLayout book = layoutBook(toTwips(screen));
+    const BookFrame &f = book.frame;
+    QRegion bare(QRect(QPoint(0, 0), screen));
+    for (const TwipRect &page : { book.l1, book.l2 })
+        bare -= toPixels(page);
+    using namespace assets;
+    const std::pair<TwipRect, QSize> pieces[] = { { f.GL, ReaderTopLeftBarSize },
+        { f.DL, ReaderBottomLeftBarSize }, { f.L, ReaderSideBarSize }, { f.D, ReaderSideBarSize },
+        { f.GD, ReaderTopRightBarSize }, { f.DD, ReaderBottomRightBarSize }, { f.GS, ReaderSpineSize },
+        { f.DS, ReaderSpineFootSize }, { f.Prava, ReaderTopBarSegmentSize } };
+    for (const auto &[box, picture] : pieces)
+        bare -= QRect(toPixels(box).topLeft(), picture);
+    for (const TwipRect &run : { f.topRun, f.bottomRun, f.leftRun, f.rightRun, f.spineRun })
+        bare -= toPixels(run);
+    const QRect shown = bare.boundingRect();
+    QVERIFY2(bare.isEmpty(),
+        qPrintable(QStringLiteral("bare desk within (%1, %2) %3 x %4")
+                       .arg(shown.x())
+                       .arg(shown.y())
+                       .arg(shown.width())
+                       .arg(shown.height())));
 }
 
 QTEST_GUILESS_MAIN(TestBookLayout)

@@ -1,3 +1,4 @@
 velarion_test(tst_form1_reader_window velarion_test_support)
 velarion_test(tst_reading_state velarion_core)
 velarion_test(tst_reading_road velarion_test_support)
+velarion_test(tst_reader_look velarion_test_support)

@@ -311,22 +311,29 @@ private slots:
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed"); // empty: a wheel notch instead
+        QTest::addColumn<int>("leavingKey");
         QTest::newRow("typeface typed, Enter") << "Combo1"
-                                               << "Times New Roman";
+                                               << "Times New Roman" << int(Qt::Key_Return);
         QTest::newRow("size typed, Enter") << "Combo2"
-                                           << "20";
+                                           << "20" << int(Qt::Key_Enter);
+        QTest::newRow("typeface typed, Tab to the next box") << "Combo1"
+                                                             << "Courier" << int(Qt::Key_Tab);
+        QTest::newRow("size typed, Tab to the next box") << "Combo2"
+                                                         << "20" << int(Qt::Key_Tab);
         QTest::newRow("wheel over the typeface box") << "Combo1"
-                                                     << "";
+                                                     << "" << 0;
         QTest::newRow("wheel over the size box") << "Combo2"
-                                                 << "";
+                                                 << "" << 0;
     }
 
     void inputThatIsNoChoiceChangesNothing()
     {
         QFETCH(QString, box);
         QFETCH(QString, typed);
+        QFETCH(int, leavingKey);
         Form1 &reader = startReader();
         FormN &settings = settingsOverBook(reader);
+        QVERIFY(QTest::qWaitForWindowActive(&settings));
         auto *combo = settings.findChild<QComboBox *>(box);
         QVERIFY(combo);
         QSignalSpy activated(combo, &QComboBox::activated);
@@ -334,9 +341,10 @@ private slots:
             wheelNotch(combo);
         } else {
             // Keys go where the keyboard sends them: to the box that has the focus.
+            combo->setFocus();
             combo->lineEdit()->selectAll();
             QTest::keyClicks(combo, typed);
-            QTest::keyClick(combo, Qt::Key_Return);
+            QTest::keyClick(combo, Qt::Key(leavingKey));
             QCOMPARE(combo->currentText(), typed);
         }
         QCOMPARE(activated.count(), 0);
