@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
@@ -58,6 +59,9 @@ void hideUnusedFontEffects(QFontDialog &dialog)
                 label->hide();
         }
     }
+    // The hidden effects gave the preview its height; without them it would shrink below its text.
+    if (auto *sample = dialog.findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit")))
+        sample->setMinimumHeight(3 * QFontMetrics(sample->font()).height());
 }
 
 } // namespace
@@ -121,8 +125,12 @@ std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initia
     // is drawn in its substitute. The chooser starts on the face the text is really drawn in, and
     // that face chosen again gives back the name it was asked for; so does the size, which the
     // chooser may show rounded (14.25 as 14).
+    // The style goes by the face's own name for it: the chooser compares style names as text,
+    // and the translated name of the normal style matches none of them.
+    const QFontInfo drawnIn(initial);
     QFont shown = initial;
-    shown.setFamilies({ QFontInfo(initial).family() });
+    shown.setFamilies({ drawnIn.family() });
+    shown.setStyleName(drawnIn.styleName());
     QFontDialog dialog(shown, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     hideUnusedFontEffects(dialog);

@@ -514,12 +514,11 @@ void FormB::Combo1_Click()
     Form1 &reader = Windows::the().form1();
     const auto path = workPath(Windows::the().platform().programFolder(), TxtName->text());
     Label4->clear();
-    reader.setCatalogueWork(-1);
     reader.beginLoad(QStringLiteral("    Файлът е голям и ще е необходимо малко време!"));
     // A title that is no safe file name is never opened: it reads as a missing file.
     const auto error = path ? reader.R0->loadFromFile(*path) : std::optional<TextFileError>(TextFileError {});
     if (error) {
-        reader.l2->setPageText(QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
+        reader.showOpenFailure(QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
         return;
     }
     WorkPath = *path;

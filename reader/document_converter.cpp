@@ -55,6 +55,8 @@ QString DocumentError::message() const
         return cannot + QStringLiteral("той е повреден, не съдържа текст или не е документ на Word.");
     case Reason::TimeLimit:
         return cannot + QStringLiteral("превръщането му в текст не завърши в срок от %1 с.").arg(detail);
+    case Reason::Stopped:
+        return cannot + QStringLiteral("отварянето му беше прекъснато.");
     }
     return {};
 }
@@ -101,7 +103,12 @@ Route routeFor(DocumentKind kind)
     return { { Converter::Antiword }, QStringLiteral("antiword") };
 }
 
-enum class ProcessEnd { Succeeded, Failed, NotStarted, TimedOut };
+enum class ProcessEnd { Succeeded, Failed, NotStarted, TimedOut, Stopped };
+
+// How often a running converter looks whether it has been asked to stop.
+constexpr int StopCheckMs = 50;
+
+bool stopRequested(const ConversionStop *stop) { return stop && stop->isRequested(); }
 
 int remainingMs(const QDeadlineTimer &deadline)
 {
@@ -134,9 +141,23 @@ void killProcessGroup(qint64 leader)
 #endif
 }
 
-// Runs the converter to its end or to the deadline, then kills whatever of its process group is
-// left. The converter itself is waited for; what it started is reaped by the system.
-ProcessEnd runToEnd(QProcess &process, const QDeadlineTimer &deadline)
+// Waits for the converter's end in short slices, so that a stop request is seen at once.
+// False when the deadline came first or a stop was requested.
+bool waitForEnd(QProcess &process, const QDeadlineTimer &deadline, const ConversionStop *stop)
+{
+    for (;;) {
+        const int slice = deadline.isForever() ? StopCheckMs : std::min(StopCheckMs, remainingMs(deadline));
+        if (process.waitForFinished(slice) || process.state() == QProcess::NotRunning)
+            return true;
+        if (stopRequested(stop) || deadline.hasExpired())
+            return false;
+    }
+}
+
+// Runs the converter to its end, to the deadline or to a stop request, then kills whatever of its
+// process group is left. The converter itself is waited for; what it started is reaped by the
+// system.
+ProcessEnd runToEnd(QProcess &process, const QDeadlineTimer &deadline, const ConversionStop *stop)
 {
     startInOwnProcessGroup(process);
     if (!process.waitForStarted(remainingMs(deadline))) {
@@ -147,14 +168,13 @@ ProcessEnd runToEnd(QProcess &process, const QDeadlineTimer &deadline)
         return ProcessEnd::TimedOut;
     }
     const qint64 leader = process.processId();
-    const bool finished
-        = process.waitForFinished(remainingMs(deadline)) || process.state() == QProcess::NotRunning;
+    const bool finished = waitForEnd(process, deadline, stop);
     // Also after a normal end: a converter may leave children behind.
     killProcessGroup(leader);
     if (!finished) {
         process.kill();
         process.waitForFinished(-1);
-        return ProcessEnd::TimedOut;
+        return stopRequested(stop) ? ProcessEnd::Stopped : ProcessEnd::TimedOut;
     }
     const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return ok ? ProcessEnd::Succeeded : ProcessEnd::Failed;
@@ -253,7 +273,7 @@ struct Attempt {
 };
 
 Attempt runConverter(Converter converter, const QString &program, const QString &document,
-    const Workspace &space, const QDeadlineTimer &deadline)
+    const Workspace &space, const QDeadlineTimer &deadline, const ConversionStop *stop)
 {
     QProcess process;
     QString outputPath;
@@ -276,7 +296,7 @@ Attempt runConverter(Converter converter, const QString &program, const QString 
             space);
         process.setStandardOutputFile(QProcess::nullDevice());
     }
-    const ProcessEnd end = runToEnd(process, deadline);
+    const ProcessEnd end = runToEnd(process, deadline, stop);
     if (end != ProcessEnd::Succeeded)
         return { end, {} };
     if (converter == Converter::LibreOffice) {
@@ -312,7 +332,8 @@ QString secondsText(int ms) { return QLocale(QLocale::Bulgarian).toString(ms / 1
 
 } // namespace
 
-ConvertedDocument convertDocument(const QString &path, const ConverterPrograms &programs, int timeoutMs)
+ConvertedDocument convertDocument(
+    const QString &path, const ConverterPrograms &programs, int timeoutMs, const ConversionStop *stop)
 {
     const QDeadlineTimer deadline(timeoutMs);
     const auto failure = [&path](DocumentError::Reason reason, QString detail = {}) {
@@ -354,17 +375,21 @@ ConvertedDocument convertDocument(const QString &path, const ConverterPrograms &
         const QString &program = converter == Converter::Antiword ? programs.antiword : programs.soffice;
         if (program.isEmpty())
             continue;
+        if (stopRequested(stop))
+            return failure(DocumentError::Reason::Stopped);
         const auto space = makeWorkspace(
             root, converter == Converter::Antiword ? QStringLiteral("antiword") : QStringLiteral("soffice"));
         if (!space)
             return failure(
                 DocumentError::Reason::ReadFailed, QStringLiteral("няма място за временни файлове"));
-        const Attempt attempt = runConverter(converter, program, document, *space, deadline);
+        const Attempt attempt = runConverter(converter, program, document, *space, deadline, stop);
         switch (attempt.end) {
         case ProcessEnd::Succeeded:
             return { attempt.text, std::nullopt };
         case ProcessEnd::TimedOut:
             return failure(DocumentError::Reason::TimeLimit, secondsText(timeoutMs));
+        case ProcessEnd::Stopped:
+            return failure(DocumentError::Reason::Stopped);
         case ProcessEnd::Failed:
             anyRan = true;
             break;

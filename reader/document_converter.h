@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <optional>
 
 // Where the outside converters are; an empty path means the program is not installed.
@@ -25,6 +26,7 @@ struct DocumentError {
         NoConverter, // no installed program reads this kind of document
         Unreadable, // the converters ran and gave no text: damaged, or not a document
         TimeLimit,
+        Stopped, // the caller asked for the end of it (ConversionStop)
     };
     Reason reason;
     QString path;
@@ -36,6 +38,17 @@ struct DocumentError {
 struct ConvertedDocument {
     QString text; // empty when there is an error
     std::optional<DocumentError> error;
+};
+
+// Lets another thread end a conversion early: convertDocument() then kills its converter with
+// everything that converter started, and returns at once.
+class ConversionStop {
+public:
+    void request() { m_requested.store(true); }
+    bool isRequested() const { return m_requested.load(); }
+
+private:
+    std::atomic_bool m_requested { false };
 };
 
 namespace documentconverter {
@@ -61,7 +74,8 @@ constexpr int DefaultTimeoutMs = 60000;
 //
 // It blocks for as long as the converter takes (seconds for LibreOffice) and keeps no state,
 // so it may run on any thread: a window that must keep painting runs it with QThread::create()
-// or QtConcurrent::run() and shows the result when that thread has finished.
+// or QtConcurrent::run() and shows the result when that thread has finished. A window that
+// closes, or that no longer wants the text, ends the call early through `stop`.
 ConvertedDocument convertDocument(const QString &path,
     const ConverterPrograms &programs = ConverterPrograms::installed(),
-    int timeoutMs = documentconverter::DefaultTimeoutMs);
+    int timeoutMs = documentconverter::DefaultTimeoutMs, const ConversionStop *stop = nullptr);

@@ -287,7 +287,11 @@ void Form1::PokazvaiIzbor()
     catalogue.activateWindow();
 }
 
-bool Form1::showsText() const { return l1->pageText().size() + l2->pageText().size() > 3; }
+bool Form1::showsText() const
+{
+    // The program's own messages on the pages are no text to add.
+    return m_pagesOnShow && l1->pageText().size() + l2->pageText().size() > 3;
+}
 
 void Form1::setReadingFont(const QString &name, double points)
 {
@@ -329,6 +333,7 @@ void Form1::takePageInto(DisplayPane *pane)
 {
     const int number = m_pages.take(R1->selectionLength());
     pane->setPageText(pageText(number));
+    m_pagesOnShow = true;
     R1->setSelectedText(QString());
 }
 
@@ -378,6 +383,7 @@ void Form1::showSpread(int rightPage)
 {
     l2->setPageText(pageText(rightPage - 1));
     l1->setPageText(pageText(rightPage));
+    m_pagesOnShow = true;
 }
 
 void Form1::naprede()
@@ -385,7 +391,10 @@ void Form1::naprede()
     // A turn asked for while a spread is being taken is ignored.
     if (isTurning())
         return;
-    if (m_pages.CurrentPage() == 0 && !l1->pageText().isEmpty()) {
+    if (!m_pagesOnShow && !m_converting && m_pages.CurrentPage() > 0) {
+        // A failed open covers the book with its message: the right page brings the spread back.
+        showSpread(m_pages.CurrentPage());
+    } else if (m_pages.CurrentPage() == 0 && !l1->pageText().isEmpty()) {
         // The counters were reset under a text on show: go on from the working view.
         TakeNextSpread();
     } else if (!l1->pageText().isEmpty()) {
@@ -475,11 +484,22 @@ void Form1::stopTurning()
         timer->stop();
 }
 
+void Form1::dropLoadInProgress()
+{
+    ++m_load;
+    // A conversion still running for a superseded load is ended with all it started.
+    if (m_conversionStop)
+        m_conversionStop->request();
+    m_conversionStop.reset();
+    m_converting = false;
+}
+
 void Form1::beginLoad(const QString &waitingText)
 {
     stopTurning();
-    R0->clear();
-    R1->clear();
+    dropLoadInProgress();
+    // The book stays loaded under the waiting text: if this load fails, its pages are still there.
+    m_pagesOnShow = false;
     l2->setPageText(waitingText);
     l1->setPageText(QString());
     // The load may take a while: the waiting text is painted before it starts.
@@ -489,17 +509,19 @@ void Form1::beginLoad(const QString &waitingText)
 
 QString Form1::chooseFileToOpen(const QString &filter)
 {
-    // One load at a time: a document still being converted finishes first.
-    if (m_converting)
+    // One load at a time: a document still being converted finishes first, and the user is told.
+    if (m_converting) {
+        Windows::the().platform().messageBox(this, QStringLiteral("Веларион"),
+            QStringLiteral("Документът все още се отваря. Моля, изчакайте да се появи в книгата."),
+            MessageIcon::Information, MessageButtons::Ok);
         return {};
+    }
     if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
         catalogue->hide();
     // The counters start again only with a text that has loaded: a cancel keeps the book as it was.
     const QString path = Windows::the().platform().openFileName(this, QStringLiteral("Open"), filter);
     if (path.isEmpty())
         return {};
-    // What is on show from here on is no catalogue work: closing must not write into one.
-    setCatalogueWork(-1);
     beginLoad(WaitingMessage);
     return path;
 }
@@ -518,6 +540,9 @@ void Form1::B2_Click()
 
 void Form1::showLoadedText()
 {
+    // What is on show from here on is no catalogue work: closing must not write into one.
+    setCatalogueWork(-1);
+    stopTurning();
     R1->shareContent(*R0);
     resetPages();
     setReadingFont(QStringLiteral("Arial"), 14);
@@ -531,28 +556,50 @@ void Form1::B3_Click()
         return;
     // The converter may take seconds: it runs on its own thread while the book keeps painting.
     m_converting = true;
+    const int load = m_load;
+    auto stop = std::make_shared<ConversionStop>();
+    m_conversionStop = stop;
     auto result = std::make_shared<ConvertedDocument>();
-    QThread *thread = QThread::create([path, result] { *result = convertDocument(path); });
-    QPointer<Form1> reader(this);
-    connect(thread, &QThread::finished, this, [reader, result] {
-        if (!reader)
+    QThread *thread = QThread::create([path, result, stop] {
+        *result = convertDocument(path, ConverterPrograms::installed(), documentconverter::DefaultTimeoutMs, stop.get());
+    });
+    connect(thread, &QThread::finished, this, [this, load, result] {
+        // A load begun since has superseded this one: the newest load wins.
+        if (load != m_load)
             return;
-        reader->m_converting = false;
+        m_converting = false;
+        m_conversionStop.reset();
         if (result->error) {
-            reader->showOpenFailure(result->error->message());
+            showOpenFailure(result->error->message());
             return;
         }
-        reader->R0->setText(result->text);
-        reader->showLoadedText();
+        R0->setText(result->text);
+        showLoadedText();
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    m_conversionThreads.removeIf([](const QPointer<QThread> &running) { return running.isNull(); });
+    m_conversionThreads.append(thread);
     thread->start();
+}
+
+void Form1::endConversions()
+{
+    dropLoadInProgress();
+    for (const QPointer<QThread> &thread : std::as_const(m_conversionThreads)) {
+        if (thread)
+            thread->wait();
+    }
+    m_conversionThreads.clear();
 }
 
 void Form1::showOpenFailure(const QString &message)
 {
+    m_pagesOnShow = false;
     l2->setPageText(message);
     l1->setPageText(QString());
+    // A catalogue left open must not offer the message as a work to add.
+    if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
+        static_cast<FormB *>(catalogue)->showBrowseButtons(false);
 }
 
 void Form1::B4_Click()
@@ -621,6 +668,8 @@ void Form1::Form_Unload()
 {
     for (QTimer *timer : { Timer, TimerRevo, TimerN, Timer1, TimerSTR })
         timer->stop();
+    // No converter, nor anything it started, outlives the program.
+    endConversions();
     closeSequence();
     for (WindowName name : { WindowName::Catalogue, WindowName::Settings, WindowName::Splash, WindowName::Taskbar })
         Windows::the().unload(name);

@@ -5,12 +5,16 @@
 #include "reader/page_measurer.h"
 #include "reader/page_store.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <array>
+#include <memory>
 
 class BarRuns;
+class ConversionStop;
 class DisplayPane;
 class PictureBox;
+class QThread;
 class QTimer;
 class RichTextView;
 struct TextFileError;
@@ -39,7 +43,8 @@ public:
     QString composeReadingState() const; // The record of what is on show now.
     // Stops a take and the fast-forward: a new load or a new type starts again from page 1.
     void stopTurning();
-    // A new text is about to be loaded: stops the turning and shows the waiting text.
+    // A new text is about to be loaded: stops the turning and shows the waiting text. The book
+    // loaded before stays, with its pages and counters, until the new text has loaded.
     void beginLoad(const QString &waitingText);
     // The catalogue work now on show, by its row key; -1 for a text opened from a file.
     void setCatalogueWork(qint64 rowId) { m_catalogueWork = rowId; }
@@ -60,9 +65,10 @@ public:
     void TimerSTR_Timer();  // Fast-forward to the remembered page, one spread a second.
     void TimerRevo_Timer(); // Restart through the relauncher.
 
-    // Shows a failure to open a text: its message on the left page, the right page empty.
+    // Shows a failure to open a text: its message on the left page, the right page empty. The
+    // book loaded before stays, and a turn shows its stored pages again.
     void showOpenFailure(const QString &message);
-    // Both pages together hold more than three characters: there is a text to add.
+    // The pages show the book, not a message, and hold more than three characters: a text to add.
     bool showsText() const;
     // Font name and size for the panes and the working view alike.
     void setReadingFont(const QString &name, double points);
@@ -126,11 +132,19 @@ private:
     PageStore m_pages;
     PageMeasurer m_measurer;
     bool m_textLoaded = false; // page numbers show only once a text has been loaded
+    bool m_pagesOnShow = false; // the panes show pages of the book, not a message of the program
     qint64 m_catalogueWork = -1;
     QColor m_deskColour;
     void closeSequence();
     void showLoadedText();
     // Hides the catalogue and asks for a file; empty when cancelled.
     QString chooseFileToOpen(const QString &filter);
+    // Supersedes the load in progress: a conversion still running is stopped and its text dropped.
+    void dropLoadInProgress();
+    // Stops every conversion still running and waits for its thread.
+    void endConversions();
     bool m_converting = false; // a document is being turned into text on another thread
+    int m_load = 0; // counts the loads begun: only the newest may show its text
+    std::shared_ptr<ConversionStop> m_conversionStop; // of the conversion for the newest load
+    QList<QPointer<QThread>> m_conversionThreads; // conversions whose threads may still run
 };

@@ -203,8 +203,9 @@ void FormN::Picture3_Click()
 
 void FormN::requestReload(Form1 &r)
 {
-    // With no text loaded there is nothing to lay out, and empty pages take no numbers.
-    if (r.R0->length() == 0)
+    // With no text loaded there is nothing to lay out, and empty pages take no numbers. While a
+    // document converts, the book under the waiting text is about to be replaced.
+    if (r.R0->length() == 0 || r.isConverting())
         return;
     // A spread still being taken, or a fast-forward, would carry pages cut in the old type into
     // the new layout.

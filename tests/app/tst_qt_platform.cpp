@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -121,10 +122,14 @@ private slots:
         QFont inUse(face);
         inUse.setPointSizeF(points);
         QFont preselected;
+        bool previewFits = false;
         QStringList effectsOffered;
         whenModalShows([&](QWidget *widget) {
             auto *dialog = static_cast<QFontDialog *>(widget);
             preselected = dialog->currentFont();
+            // The preview keeps room for its sample once the effects beside it are hidden.
+            const auto *sample = dialog->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
+            previewFits = sample && sample->contentsRect().height() >= QFontMetrics(sample->font()).height();
             for (const QWidget *effect : dialog->findChildren<QCheckBox *>()) {
                 if (effect->isVisibleTo(dialog))
                     effectsOffered << effect->objectName() + static_cast<const QCheckBox *>(effect)->text();
@@ -139,7 +144,12 @@ private slots:
         // The face the book is really drawn in, not the chooser's fallback.
         QCOMPARE(preselected.family(), QFontInfo(inUse).family());
         QCOMPARE(preselected.pointSize(), qRound(points));
+        // The face's upright regular style, as the book draws it (the translated name of the
+        // normal style once made the chooser fall back to its first entry, bold italic).
+        QCOMPARE(preselected.weight(), QFont::Normal);
+        QCOMPARE(preselected.style(), QFont::StyleNormal);
         QVERIFY2(effectsOffered.isEmpty(), qPrintable(effectsOffered.join(", ")));
+        QVERIFY(previewFits);
         // OK without a change gives back the type in use, by the name the book knows it by.
         QVERIFY(chosen);
         QCOMPARE(chosen->family(), face);

@@ -1,2 +1,2 @@
 # Word-processor documents turned into plain text by outside converters.
-velarion_test(tst_document_converter velarion_core)
+velarion_test(tst_document_converter velarion_test_support)

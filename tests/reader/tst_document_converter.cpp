@@ -1,4 +1,5 @@
 #include "reader/document_converter.h"
+#include "stand_in_antiword.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 
 Q_DECLARE_METATYPE(DocumentError::Reason)
 
@@ -52,18 +54,6 @@ QString characterDifference(const QString &expected, const QString &actual)
                                              : QStringLiteral("lost:%1; added:%2").arg(lost, added);
 }
 
-// No process with this id runs any more (a killed child not yet reaped by init counts as ended).
-bool hasEnded(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    const qsizetype close = line.lastIndexOf(')');
-    const char state = close >= 0 && close + 2 < line.size() ? line.at(close + 2) : '?';
-    return state == 'Z' || state == 'X';
-}
-
 } // namespace
 
 // Converters are injected: the real antiword where the text matters, shell stand-ins where
@@ -82,6 +72,7 @@ private slots:
     void converterOutputIsJudgedByItself();
     void noConverterProcessOutlivesTheCall_data();
     void noConverterProcessOutlivesTheCall();
+    void stopEndsTheConverterAndAllItStarted();
     void libreOfficeReadsWhatAntiwordCannot_data();
     void libreOfficeReadsWhatAntiwordCannot();
 
@@ -270,7 +261,28 @@ void TestDocumentConverter::noConverterProcessOutlivesTheCall()
     QCOMPARE(pids.size(), 2);
     // The converter itself has been waited for; its child was killed with it.
     QVERIFY2(!QFileInfo::exists("/proc/" + pids[0]), "the converter is still there");
-    QTRY_VERIFY2(hasEnded(pids[1].toLongLong()), "the converter's child still runs");
+    QTRY_VERIFY2(processHasEnded(pids[1].toLongLong()), "the converter's child still runs");
+}
+
+void TestDocumentConverter::stopEndsTheConverterAndAllItStarted()
+{
+    const QString pidFile = m_dir.filePath("pids");
+    QFile::remove(pidFile);
+    const QString program
+        = standIn("converter", QStringLiteral("echo $$ > '%1'\nsleep 30 &\necho $! >> '%1'\nwait").arg(pidFile));
+    ConversionStop stop;
+    auto conversion = std::async(std::launch::async, [&] {
+        return convertDocument(fixture("pages.doc"), { program, QString() }, 60000, &stop);
+    });
+    QTRY_COMPARE(readUtf8(pidFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);
+    stop.request();
+    QVERIFY2(conversion.wait_for(std::chrono::seconds(2)) == std::future_status::ready, "the stop was not heard");
+    const ConvertedDocument converted = conversion.get();
+    QVERIFY(converted.error);
+    QCOMPARE(converted.error->reason, DocumentError::Reason::Stopped);
+    const QStringList pids = readUtf8(pidFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(processHasEnded(pids[0].toLongLong()), "the converter is still there");
+    QTRY_VERIFY2(processHasEnded(pids[1].toLongLong()), "the converter's child still runs");
 }
 
 void TestDocumentConverter::libreOfficeReadsWhatAntiwordCannot_data()

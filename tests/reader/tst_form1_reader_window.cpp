@@ -5,8 +5,11 @@
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
+#include "settings/formn_settings_window.h"
 #include "program_folder.h"
+#include "stand_in_antiword.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -271,6 +274,30 @@ private slots:
         QVERIFY(m_platform.messages.isEmpty());
     }
 
+    void failedOpenLeavesTheBookUnderItsMessage()
+    {
+        Form1 &reader = startReader();
+        openWithB2(reader, writeText("kniga.txt", numberedTale(200).toUtf8()));
+        const QString firstSpread = spreadOnShow(reader);
+        turnOn(reader);
+        const QString thirdAndFourth = spreadOnShow(reader);
+        const QString missing = m_folder.filePath("няма.txt");
+        for (int i = 0; i < 2; ++i) {
+            m_platform.fileNames.enqueue(missing);
+            reader.B2_Click();
+            QVERIFY(reader.l2->pageText().contains(missing));
+            QVERIFY(reader.l1->pageText().isEmpty());
+        }
+        // The right page brings back the spread the message covers, the left page the one before.
+        reader.naprede();
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(spreadOnShow(reader), thirdAndFourth);
+        m_platform.fileNames.enqueue(missing);
+        reader.B2_Click();
+        reader.turnBack();
+        QCOMPARE(spreadOnShow(reader), firstSpread);
+    }
+
     void documentsOpenThroughTheConverter_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -301,6 +328,64 @@ private slots:
             QVERIFY(reader.l1->pageText().isEmpty());
             QVERIFY(reader.S2->text().isEmpty());
         }
+    }
+
+    void opensDuringAConversionAreToldToWait()
+    {
+        StandInAntiword antiword(QStringLiteral("sleep 2\necho 'Документ от бавния превод.'"));
+        QVERIFY(antiword.isValid());
+        Form1 &reader = startReader();
+        m_platform.fileNames.enqueue(antiword.document());
+        reader.B3_Click();
+        QVERIFY(reader.isConverting());
+        const QString waiting = reader.l2->pageText();
+        const QString other = writeText("друга.txt", QByteArray("Друга книга."));
+        m_platform.fileNames.enqueue(other);
+        for (auto open : { &Form1::B2_Click, &Form1::B3_Click }) {
+            const qsizetype before = m_platform.messages.size();
+            (reader.*open)();
+            QCOMPARE(m_platform.messages.size(), before + 1);
+            QVERIFY2(m_platform.messages.last().text.contains(QStringLiteral("отваря")),
+                qPrintable(m_platform.messages.last().text));
+            QCOMPARE(reader.l2->pageText(), waiting);
+        }
+        // No file was asked for; the document comes as soon as it is ready.
+        QCOMPARE(m_platform.fileNames.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 10000);
+        QCOMPARE(reader.l2->pageText(), QStringLiteral("Документ от бавния превод."));
+    }
+
+    void newTypeDuringAConversionWaitsForTheDocument()
+    {
+        StandInAntiword antiword(QStringLiteral("sleep 1\necho 'Документ от бавния превод.'"));
+        QVERIFY(antiword.isValid());
+        Form1 &reader = startReader();
+        openWithB2(reader, writeText("kniga.txt", numberedTale(200).toUtf8()));
+        m_platform.fileNames.enqueue(antiword.document());
+        reader.B3_Click();
+        const QString waiting = reader.l2->pageText();
+        // A size picked in the settings meanwhile lays out no old book over the waiting text.
+        FormN &settings = Windows::the().formN();
+        settings.Combo2_Click(settings.Combo2->findText(QStringLiteral("20")));
+        QVERIFY(!reader.isTurning());
+        QCOMPARE(reader.l2->pageText(), waiting);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.l2->pageText(), QStringLiteral("Документ от бавния превод."), 10000);
+    }
+
+    void closingEndsTheConverterAndAllItStarted()
+    {
+        // The stand-in writes its own id and its child's, then waits for the child.
+        StandInAntiword antiword(
+            QStringLiteral("pids=\"$(dirname \"$0\")/pids\"\necho $$ > \"$pids\"\nsleep 30 &\necho $! >> \"$pids\"\nwait"));
+        QVERIFY(antiword.isValid());
+        Form1 &reader = startReader();
+        m_platform.fileNames.enqueue(antiword.document());
+        reader.B3_Click();
+        QTRY_COMPARE_WITH_TIMEOUT(antiword.pids().size(), 2, 5000);
+        Windows::the().unload(WindowName::Reader);
+        const QList<qint64> pids = antiword.pids();
+        QTRY_VERIFY2_WITH_TIMEOUT(processHasEnded(pids[0]), "the converter still runs", 3000);
+        QTRY_VERIFY2_WITH_TIMEOUT(processHasEnded(pids[1]), "the converter's child still runs", 3000);
     }
 
     void windows1251AndCrLfAreRead()

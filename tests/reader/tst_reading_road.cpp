@@ -6,6 +6,7 @@
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
 #include "program_folder.h"
+#include "stand_in_antiword.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -176,6 +177,8 @@ private slots:
         QTest::addColumn<QString>("open");
         QTest::newRow("cancelled text file dialog") << "cancel b2";
         QTest::newRow("cancelled document dialog") << "cancel b3";
+        QTest::newRow("missing text file") << "missing file";
+        QTest::newRow("work whose file is missing") << "missing work";
     }
 
     void cancelledOrFailedOpenKeepsTheWorkOnShow()
@@ -226,6 +229,63 @@ private slots:
         QCOMPARE(rows.at(1).Avtor, QString());
     }
 
+    void messagesOnThePagesAreNoTextToAdd()
+    {
+        writeWork(Title, numberedTale(900).toUtf8());
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "" }, { Lost, Author, "" } }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        const auto addOffered = [&] {
+            reader.B1_Click();
+            return form.Command3->isVisibleTo(&form);
+        };
+        pick(form, Lost + " / " + Author);
+        QCOMPARE(reader.l2->pageText(), QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
+        QVERIFY(!addOffered());
+
+        pick(form, Title + " / " + Author);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == "2" && !reader.isTurning(), 2000);
+        QVERIFY(addOffered());
+        // The catalogue still open after a failed pick stops offering the add at once.
+        pick(form, Lost + " / " + Author);
+        QVERIFY(!form.Command3->isVisibleTo(&form));
+        turnTo(reader, 4);
+        m_platform.fileNames.enqueue(m_folder.filePath("няма.txt"));
+        reader.B2_Click();
+        QVERIFY(reader.l2->pageText().contains(m_folder.filePath("няма.txt")));
+        QVERIFY(!addOffered());
+        // Back on the stored pages there is a text to add again.
+        reader.turnBack();
+        QVERIFY(addOffered());
+    }
+
+    void newestLoadWins()
+    {
+        StandInAntiword antiword(QStringLiteral("sleep 1\necho 'Документ от бавния превод.'"));
+        QVERIFY(antiword.isValid());
+        writeWork(Title, numberedTale(900).toUtf8());
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "8/Times New Roman/14.25/12640511/8438015" } }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        m_platform.fileNames.enqueue(antiword.document());
+        reader.B3_Click();
+        QVERIFY(reader.isConverting());
+        // The user picks a work before the document is ready: the work wins.
+        form.show();
+        pick(form, Title + " / " + Author);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("8"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning() && !reader.isConverting(), 3000);
+        // The stand-in has long finished by now (it takes a second, the fast-forward three).
+        QVERIFY(!spreadOnShow(reader).contains(QStringLiteral("бавния")));
+        QCOMPARE(reader.S2->text(), QStringLiteral("8"));
+        QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Times New Roman"));
+
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        closeReader();
+        const QString record = readCatalogue(catalogue()).at(0).Avtor;
+        QVERIFY2(record.startsWith("8/Times New Roman/14"), qPrintable(record));
+    }
+
     void worksOpenFromEveryKindOfFile_data()
     {
         QTest::addColumn<QString>("title");
@@ -234,8 +294,9 @@ private slots:
         QTest::newRow("windows-1251 with CR LF") << Title << cp1251("Имало едно време\nедин хитър човек.")
                                                  << "Имало едно време\nедин хитър човек.";
         QTest::newRow("missing file") << Title << QByteArray() << "Съжалявам, но не открих търсения от вас файл!";
+        // The file is really there, beside the program folder; it must not be opened.
         QTest::newRow("title that climbs out of the folder")
-            << "../" + Title << QByteArray("x") << "Съжалявам, но не открих търсения от вас файл!";
+            << "../" << QByteArray("Текст извън папката.") << "Съжалявам, но не открих търсения от вас файл!";
     }
 
     void worksOpenFromEveryKindOfFile()
@@ -243,11 +304,15 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, leftPage);
+        // A title that climbs out names a file of its own beside the program folder.
+        if (title == "../")
+            title += QFileInfo(m_folder.path()).fileName() + QStringLiteral(" вън");
+        const QString workFile = QDir(m_folder.path()).filePath(title + ".txt");
+        const auto removeWorkFile = qScopeGuard([&] { QFile::remove(workFile); });
         if (!bytes.isEmpty()) {
-            QDir(m_folder.path()).mkpath("sub");
-            QFile file(QDir(m_folder.path()).filePath(title.startsWith("..") ? "sub/../" + Title + ".txt" : title + ".txt"));
+            QFile file(workFile);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(bytes);
+            QCOMPARE(file.write(bytes), bytes.size());
         }
         QVERIFY(writeCatalogue(catalogue(), { { title, Author, "" } }));
         Form1 &reader = startReader();
