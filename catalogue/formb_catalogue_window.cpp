@@ -203,7 +203,7 @@ void FormB::createControls()
     Command4->setFont(listFont());
     Command4->hide();
 
-    for (int k = 0; k < authors::PortraitCount; ++k) {
+    for (int k = 0; k < assets::PortraitCount; ++k) {
         auto *portrait = new QLabel(this);
         portrait->setObjectName(QStringLiteral("P%1").arg(k));
         portrait->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -267,7 +267,7 @@ void FormB::placePortraits()
     const QList<QRect> browseControls { Combo1->geometry(), Combo2->geometry(), Command3->geometry(),
         Iztrii->geometry(), Command2->geometry() };
     constexpr int Clearance = 1; // pixel between a shrunk portrait and the control it gave way to
-    for (int k = 0; k < authors::PortraitCount; ++k) {
+    for (int k = 0; k < assets::PortraitCount; ++k) {
         const auto &box = authors::portraitBox(k);
         const QRect designed = twips(box.left, box.top, box.width, box.height);
         const QRect placed = placePortrait(designed, browseControls, Clearance);

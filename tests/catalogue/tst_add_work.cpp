@@ -75,7 +75,7 @@ class TestAddWork : public QObject {
         m_platform.fileNames.enqueue(m_folder.writeFile("izvor.txt", Tale.toUtf8()));
         reader.B2_Click();
         HELPER_VERIFY2(
-            QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000), "the text is still loading");
+            QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000), "the first spread did not come");
         FormB &form = Windows::the().formB();
         reader.PokazvaiIzbor();
         form.Command3_Click();
