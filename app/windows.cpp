@@ -30,6 +30,24 @@ Form2 &Windows::form2() { return load<Form2>(WindowName::Taskbar); }
 Form1 &Windows::form1() { return load<Form1>(WindowName::Reader); }
 FormB &Windows::formB() { return load<FormB>(WindowName::Catalogue); }
 
+FormWindow &Windows::loadWindow(WindowName name)
+{
+    switch (name) {
+    case WindowName::Splash: return splash();
+    case WindowName::Reader: return form1();
+    case WindowName::Catalogue: return formB();
+    case WindowName::Settings: return formN();
+    case WindowName::Taskbar: return form2();
+    }
+    Q_UNREACHABLE();
+}
+
+ReaderCalls &Windows::reader() { return form1(); }
+
+ReaderCalls *Windows::loadedReader() const { return static_cast<Form1 *>(window(WindowName::Reader)); }
+
+CatalogueCalls *Windows::catalogue() const { return static_cast<FormB *>(window(WindowName::Catalogue)); }
+
 bool Windows::readerShowsText() const
 {
     const auto *reader = static_cast<const Form1 *>(window(WindowName::Reader));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/catalogue_calls.h"
 #include "app/form_window.h"
 #include "catalogue/catalogue_lists.h"
 #include "catalogue/catalogue_store.h"
@@ -19,7 +20,7 @@ class QToolButton;
 // the program's current record, shows that record in three boxes, lists the works and the
 // authors, shows the chosen author's portrait, and adds and deletes works.
 // It does not read or lay out any work's text: the reader window does that.
-class FormB final : public FormWindow {
+class FormB final : public FormWindow, public CatalogueCalls {
     Q_OBJECT
 public:
     explicit FormB(QWidget *parent = nullptr);
@@ -31,7 +32,7 @@ public:
     void Pokazi();   // "Show": copy the current row into the boxes.
     void Zapishi();  // "Save": copy the boxes into the current row; never in add mode.
     void NovZapis(); // "New record": append a blank row and make it current.
-    void Napred();   // "Forward": save the boxes, then step to the next row; never in add mode.
+    void Napred() override; // "Forward": save the boxes, then step to the next row; never in add mode.
 
     void Spisak();      // "List": rebuild the works, authors and author-picker lists.
     void SpisakAv();    // "List by author": the works of the author picked in Combo2.
@@ -55,11 +56,15 @@ public:
 
     // Writes a reading state into the row with this key, whatever its other fields hold, and
     // into the boxes too when they show that row.
-    void storeReadingState(qint64 rowId, const QString &record);
+    void storeReadingState(qint64 rowId, const QString &record) override;
+    bool showsRecord() const override;
+    QString pickedTitle() const override;
+    bool reloadRequested() const override;
+    void clearReloadMark() override;
 
     // Browse mode buttons: delete always, add only when the reader shows a text; in add mode
     // nothing changes.
-    void showBrowseButtons(bool textToAdd);
+    void showBrowseButtons(bool textToAdd) override;
 
     CatalogueStore *store() const { return m_store.get(); }
     QString WorkPath; // The file of the work last opened, added or deleted.

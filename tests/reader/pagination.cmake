@@ -1,3 +1,4 @@
 velarion_test(tst_page_store velarion_core)
+velarion_test(tst_book_model velarion_core)
 velarion_test(tst_page_measurer velarion_windows)
 velarion_test(tst_display_pane velarion_windows)
