@@ -44,6 +44,13 @@ public:
     ReaderCalls *loadedReader() const;
     CatalogueCalls *catalogue() const;
 
+    // A reload of the pages asked by the catalogue or the settings window while on show: the
+    // marks of both are cleared and both windows hidden, for the reader to start numbering again.
+    bool takeReloadRequest();
+    // Starts the relauncher, which starts the program again once this one has ended. A failure
+    // is told and ends the program; false then.
+    bool startRelauncher();
+
     // Whether the reader's two pages show a text that could be added as a work.
     bool readerShowsText() const;
 

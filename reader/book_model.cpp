@@ -56,18 +56,21 @@ void BookModel::takeLeftPage()
 {
     m_spread.left = takePage();
     selectNextPage();
+    emit spreadChanged();
 }
 
 void BookModel::takeRightPage()
 {
     m_spread.right = takePage();
     m_textLoaded = true;
+    emit spreadChanged();
 }
 
 void BookModel::showStoredSpread()
 {
     m_spread = { pageText(m_pages.CurrentPage() - 1), pageText(m_pages.CurrentPage()) };
     m_pagesOnShow = true;
+    emit spreadChanged();
 }
 
 BookModel::ForwardTurn BookModel::turnForward()
@@ -83,9 +86,13 @@ BookModel::ForwardTurn BookModel::turnForward()
     if (m_pages.CurrentPage() == 0)
         return ForwardTurn::TakeSpread;
     switch (m_pages.turnForward()) {
-    case PageStore::ForwardTurn::FromStore: showStoredSpread(); return ForwardTurn::Shown;
-    case PageStore::ForwardTurn::TakeSpread: return ForwardTurn::TakeSpread;
-    case PageStore::ForwardTurn::AtEnd: break;
+    case PageStore::ForwardTurn::FromStore:
+        showStoredSpread();
+        return ForwardTurn::Shown;
+    case PageStore::ForwardTurn::TakeSpread:
+        return ForwardTurn::TakeSpread;
+    case PageStore::ForwardTurn::AtEnd:
+        break;
     }
     return ForwardTurn::Nothing;
 }
@@ -102,12 +109,28 @@ void BookModel::showMessage(const QString &message)
 {
     m_pagesOnShow = false;
     m_spread = { message, QString() };
+    emit spreadChanged();
 }
 
 bool BookModel::showsText() const
 {
     // The program's own messages on the pages are no text to add.
     return m_pagesOnShow && m_spread.left.size() + m_spread.right.size() > 3;
+}
+
+void BookModel::startLoadedText()
+{
+    // Closing must not write into the catalogue work shown before.
+    m_catalogueWork = -1;
+    startFromFirstPage();
+    renumberPages();
+    setType(QStringLiteral("Arial"), 14);
+}
+
+bool BookModel::worthRemembering(const QString &pickedTitle) const
+{
+    return m_spread.left.size() + m_spread.right.size() > 10 && pickedTitle != QStringLiteral("Веларион")
+        && pickedTitle.size() > 1 && m_catalogueWork >= 0;
 }
 
 std::optional<int> BookModel::numberTheSpread()

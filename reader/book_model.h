@@ -77,6 +77,13 @@ public:
     std::optional<int> numberTheSpread();
     int numberedPage() const { return m_numberedPage; }
 
+    // A text has loaded from a file: it is no catalogue work, and its pages start again from the
+    // top in the type a file opens in.
+    void startLoadedText();
+    // Whether closing on this spread asks to remember the page: a catalogue work with more than
+    // a few characters on show, picked under a real title.
+    bool worthRemembering(const QString &pickedTitle) const;
+
     // The page to come back to; nothing when a record could not be read.
     std::optional<int> rememberedPage() const { return m_rememberedPage; }
     void setRememberedPage(std::optional<int> page) { m_rememberedPage = page; }
@@ -102,6 +109,7 @@ public:
     void setCatalogueWork(qint64 rowId) { m_catalogueWork = rowId; }
 
 signals:
+    void spreadChanged();
     void documentConverted();
     void conversionFailed(const QString &message);
 

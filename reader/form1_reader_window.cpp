@@ -9,7 +9,6 @@
 #include "reader/display_pane.h"
 #include "reader/text_file.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QTimer>
 
@@ -18,7 +17,6 @@ namespace {
 const QColor Page(255, 224, 192);
 const QString WaitingMessage
     = QStringLiteral("    Бъдете търпеливи, зареждам файла, ако е голям може да отнеме известно време!");
-const WindowName MarkedWindows[] = { WindowName::Catalogue, WindowName::Settings };
 
 void bringForward(FormWindow &window)
 {
@@ -60,6 +58,7 @@ void Form1::connectHandlers()
     connect(B4, &PictureBox::clicked, this, &Form1::B4_Click);
     connect(B6, &PictureBox::clicked, this, &Form1::B6_Click);
     connect(B7, &PictureBox::clicked, this, &Form1::B7_Click);
+    connect(&m_book, &BookModel::spreadChanged, this, &Form1::showSpread);
     connect(&m_book, &BookModel::documentConverted, this, &Form1::showLoadedText);
     connect(&m_book, &BookModel::conversionFailed, this, &Form1::showOpenFailure);
 }
@@ -123,8 +122,6 @@ void Form1::setReadingFont(const QString &name, double points)
     l2->setFormat(m_book.format());
 }
 
-bool Form1::isTurning() const { return TimerN->isActive() || Timer1->isActive() || TimerSTR->isActive(); }
-
 void Form1::TakeNextSpread()
 {
     m_book.selectNextPage();
@@ -133,30 +130,19 @@ void Form1::TakeNextSpread()
 
 void Form1::showSpread()
 {
-    l2->setPageText(m_book.spread().left);
-    l1->setPageText(m_book.spread().right);
+    // A page taken leaves the other pane as it is, with no new layout.
+    for (auto [pane, text] :
+        { std::pair { l2, m_book.spread().left }, std::pair { l1, m_book.spread().right } }) {
+        if (pane->pageText() != text)
+            pane->setPageText(text);
+    }
 }
 
 void Form1::TimerN_Timer()
 {
-    bool reload = false;
-    for (WindowName name : MarkedWindows) {
-        const FormWindow *window = Windows::the().window(name);
-        reload = reload || (window && window->isVisible() && window->reloadRequested());
-    }
-    if (reload) {
+    if (Windows::the().takeReloadRequest())
         m_book.renumberPages();
-        for (WindowName name : MarkedWindows) {
-            if (FormWindow *window = Windows::the().window(name))
-                window->clearReloadMark();
-        }
-        for (WindowName name : MarkedWindows) {
-            if (FormWindow *window = Windows::the().window(name))
-                window->hide();
-        }
-    }
     m_book.takeLeftPage();
-    l2->setPageText(m_book.spread().left);
     TimerN->stop();
     Timer1->start();
 }
@@ -164,7 +150,6 @@ void Form1::TimerN_Timer()
 void Form1::Timer1_Timer()
 {
     m_book.takeRightPage();
-    l1->setPageText(m_book.spread().right);
     Timer1->stop();
     showNumbers();
 }
@@ -183,11 +168,8 @@ void Form1::naprede()
     // A turn asked for while a spread is being taken is ignored.
     if (isTurning())
         return;
-    switch (m_book.turnForward()) {
-    case BookModel::ForwardTurn::Shown: showSpread(); break;
-    case BookModel::ForwardTurn::TakeSpread: TakeNextSpread(); break;
-    case BookModel::ForwardTurn::Nothing: break;
-    }
+    if (m_book.turnForward() == BookModel::ForwardTurn::TakeSpread)
+        TakeNextSpread();
     showNumbers();
 }
 
@@ -195,8 +177,7 @@ void Form1::turnBack()
 {
     if (isTurning())
         return;
-    if (m_book.turnBack())
-        showSpread();
+    m_book.turnBack();
     showNumbers();
 }
 
@@ -240,10 +221,6 @@ void Form1::ApplyReadingState()
     startFastForward(state->page);
 }
 
-QString Form1::composeReadingState() const { return m_book.composeReadingState(m_book.numberedPage()); }
-
-std::optional<TextFileError> Form1::saveText(const QString &path) const { return R0->saveToFile(path); }
-
 void Form1::applyPaneColour(const QColor &colour)
 {
     l1->setPaneColour(colour);
@@ -256,19 +233,11 @@ void Form1::setPaneColour(const QColor &colour)
     applyPaneColour(colour);
 }
 
-ReadingType Form1::readingType() const { return { m_book.format().fontFamily, m_book.format().fontPointSize }; }
-
-void Form1::setReadingType(const ReadingType &type) { setReadingFont(type.fontName, type.points); }
-
-bool Form1::acceptsNewType() const { return R0->length() > 0 && !m_book.isConverting(); }
-
 void Form1::startAgainFromFirstPage()
 {
     m_book.startFromFirstPage();
     TakeNextSpread();
 }
-
-void Form1::B1_Click() { PokazvaiIzbor(); }
 
 void Form1::stopTurning()
 {
@@ -282,7 +251,6 @@ void Form1::beginLoad(const QString &waitingText)
     m_book.beginLoad();
     // The book stays loaded under the waiting text: if this load fails, its pages are still there.
     m_book.showMessage(waitingText);
-    showSpread();
     // The load may take a while: the waiting text is painted before it starts.
     l2->repaint();
     l1->repaint();
@@ -334,12 +302,9 @@ void Form1::B2_Click()
 
 void Form1::showLoadedText()
 {
-    // What is on show from here on is no catalogue work: closing must not write into one.
-    m_book.setCatalogueWork(-1);
     stopTurning();
-    m_book.startFromFirstPage();
-    m_book.renumberPages();
-    setReadingFont(QStringLiteral("Arial"), 14);
+    m_book.startLoadedText();
+    setReadingFont(m_book.format().fontFamily, m_book.format().fontPointSize);
     TakeNextSpread();
 }
 
@@ -353,7 +318,6 @@ void Form1::B3_Click()
 void Form1::showOpenFailure(const QString &message)
 {
     m_book.showMessage(message);
-    showSpread();
     // A catalogue left open must not offer the message as a work to add.
     if (CatalogueCalls *catalogue = Windows::the().catalogue())
         catalogue->showBrowseButtons(false);
@@ -376,20 +340,8 @@ void Form1::B7_Click()
 void Form1::TimerRevo_Timer()
 {
     TimerRevo->stop();
-    Platform &platform = Windows::the().platform();
-    const QString relauncher = QDir(platform.programFolder()).filePath(QStringLiteral("REVO"));
-    restartmark::record(platform.programFolder(), platform.now());
-    // The relauncher waits before it starts the program again, so it is started while this program
-    // still stands: a failure is told before anything is unloaded, since the last unload ends the
-    // program and would close the message unread.
-    if (!platform.startProgram(relauncher)) {
-        restartmark::takeRecent(platform.programFolder(), platform.now());
-        const QString why = QStringLiteral(
-            "Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.");
-        Windows::the().endProgram(why.arg(relauncher));
-        return;
-    }
-    Windows::the().unload(this);
+    if (Windows::the().startRelauncher())
+        Windows::the().unload(this);
 }
 
 void Form1::closeSequence()
@@ -399,10 +351,7 @@ void Form1::closeSequence()
         return;
     window->move(-window->width(), window->y());
     CatalogueCalls *catalogue = Windows::the().catalogue();
-    const QString chosen = catalogue->pickedTitle();
-    const bool ask = l1->pageText().size() + l2->pageText().size() > 10 && chosen != QStringLiteral("Веларион")
-        && chosen.size() > 1 && m_book.catalogueWork() >= 0;
-    if (ask) {
+    if (m_book.worthRemembering(catalogue->pickedTitle())) {
         const MessageAnswer answer = Windows::the().platform().messageBox(nullptr,
             QStringLiteral("Настройка за следващо отваряне на произведението"),
             QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?"),
@@ -423,6 +372,7 @@ void Form1::Form_Unload()
     // No converter, nor anything it started, outlives the program.
     m_book.endConversions();
     closeSequence();
-    for (WindowName name : { WindowName::Catalogue, WindowName::Settings, WindowName::Splash, WindowName::Taskbar })
+    for (WindowName name :
+        { WindowName::Catalogue, WindowName::Settings, WindowName::Splash, WindowName::Taskbar })
         Windows::the().unload(name);
 }

@@ -5,7 +5,9 @@
 #include "reader/book_layout.h"
 #include "reader/book_model.h"
 #include "reader/reader_controls.h"
+#include "reader/rich_text_view.h"
 
+#include <QTimer>
 
 // The reader: an open two-page book over the whole screen. It lays itself out from the screen
 // size and shows the book model: its timers and clicks take the model's steps, two pages at a
@@ -17,54 +19,54 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
-    void Form_Load() override;   // Layout stage 1, then the catalogue and the restart check.
+    void Form_Load() override; // Layout stage 1, then the catalogue and the restart check.
     void Form_Unload() override; // Unloads the other windows.
 
     // What the other windows ask of the reader.
     bool openWork(const QString &path, const QString &record, qint64 rowId) override;
     void startAgainFromFirstPage() override;
-    bool acceptsNewType() const override;
-    ReadingType readingType() const override;
-    void setReadingType(const ReadingType &type) override;
+    bool acceptsNewType() const override { return R0->length() > 0 && !m_book.isConverting(); }
+    ReadingType readingType() const override
+    {
+        return { m_book.format().fontFamily, m_book.format().fontPointSize };
+    }
+    void setReadingType(const ReadingType &type) override { setReadingFont(type.fontName, type.points); }
     QColor paneColour() const override { return m_book.paneColour(); }
     void setPaneColour(const QColor &colour) override;
-    QString composeReadingState() const override; // The record of what is on show now.
-    std::optional<TextFileError> saveText(const QString &path) const override;
+    QString composeReadingState() const override { return m_book.composeReadingState(m_book.numberedPage()); }
+    std::optional<TextFileError> saveText(const QString &path) const override { return R0->saveToFile(path); }
     bool showsText() const override { return m_book.showsText(); }
     void stopTurning() override; // Stops a take and the fast-forward.
 
-    void PokazvaiIzbor();  // "Show the choice": bring the catalogue window forward.
+    void PokazvaiIzbor(); // "Show the choice": bring the catalogue window forward.
     void TakeNextSpread(); // Select the next page in the working view and start taking a spread.
-    void naprede();        // "Forward": turn one spread on.
-    void turnBack();       // Turn one spread back.
+    void naprede(); // "Forward": turn one spread on.
+    void turnBack(); // Turn one spread back.
     // Remembers the page to come back to; above page 2 the fast-forward runs to its spread.
     void startFastForward(int page);
     void ApplyReadingState(); // Applies the record in text1: type, colours, the page to come back to.
-    // A new text is about to be loaded: stops the turning and shows the waiting text. The book
-    // loaded before stays, with its pages and counters, until the new text has loaded.
-    void beginLoad(const QString &waitingText);
     // Shows a failure to open a text on the left page; a turn shows the book's pages again.
     void showOpenFailure(const QString &message);
     void setReadingFont(const QString &name, double points);
 
-    qint64 catalogueWork() const { return m_book.catalogueWork(); }
     QColor deskColour() const { return m_book.deskColour(); }
     bool isConverting() const { return m_book.isConverting(); }
     const BookLayout &layout() const { return m_layout; }
     const PageStore &pages() const { return m_book.pages(); }
-    bool isTurning() const; // a take or the fast-forward runs
+    // A take or the fast-forward runs.
+    bool isTurning() const { return TimerN->isActive() || Timer1->isActive() || TimerSTR->isActive(); }
 
-    void B1_Click(); // Show the catalogue.
+    void B1_Click() { PokazvaiIzbor(); } // Show the catalogue.
     void B2_Click(); // Open a plain-text file.
     void B3_Click(); // Open a word-processor document.
     void B4_Click(); // Show the settings window.
     void B6_Click(); // Close the program.
     void B7_Click(); // Hide the reader; the taskbar window stands in for it.
 
-    void Timer_Timer();     // Layout stage 2: the frame pieces, then show the book.
-    void TimerN_Timer();    // Takes the left page of a spread.
-    void Timer1_Timer();    // Takes the right page and shows the page numbers.
-    void TimerSTR_Timer();  // Fast-forward to the remembered page, one spread a second.
+    void Timer_Timer(); // Layout stage 2: the frame pieces, then show the book.
+    void TimerN_Timer(); // Takes the left page of a spread.
+    void Timer1_Timer(); // Takes the right page and shows the page numbers.
+    void TimerSTR_Timer(); // Fast-forward to the remembered page, one spread a second.
     void TimerRevo_Timer(); // Restart through the relauncher.
 
     RichTextView *R1; // Working view: the text not yet cut into pages (the book model's).
@@ -79,6 +81,9 @@ private:
     void showSpread();
     void showNumbers();
     void showLoadedText();
+    // A new text is about to be loaded: stops the turning and shows the waiting text. The book
+    // loaded before stays, with its pages and counters, until the new text has loaded.
+    void beginLoad(const QString &waitingText);
     void applyPaneColour(const QColor &colour);
     // Hides the catalogue and asks for a file; empty when cancelled.
     QString chooseFileToOpen(const QString &filter);

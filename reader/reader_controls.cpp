@@ -114,11 +114,10 @@ void ReaderControls::placeStageOne(QWidget *form, const BookLayout &layout)
 void ReaderControls::placeFrame(QWidget *form, const BookLayout &layout)
 {
     const BookFrame &frame = layout.frame;
-    const std::pair<PictureBox *, TwipRect> pieces[] = {
-        { GL, frame.GL }, { DL, frame.DL }, { L, frame.L }, { D, frame.D }, { GD, frame.GD }, { DD, frame.DD },
-        { GS, frame.GS }, { DS, frame.DS }, { Prava, frame.Prava }, { B1, frame.B1 }, { B2, frame.B2 },
-        { B3, frame.B3 }, { B4, frame.B4 }, { B7, frame.B7 }, { B6, frame.B6 },
-    };
+    const std::pair<PictureBox *, TwipRect> pieces[]
+        = { { GL, frame.GL }, { DL, frame.DL }, { L, frame.L }, { D, frame.D }, { GD, frame.GD },
+              { DD, frame.DD }, { GS, frame.GS }, { DS, frame.DS }, { Prava, frame.Prava }, { B1, frame.B1 },
+              { B2, frame.B2 }, { B3, frame.B3 }, { B4, frame.B4 }, { B7, frame.B7 }, { B6, frame.B6 } };
     for (const auto &[piece, place] : pieces)
         piece->setGeometry(toPixels(place));
     const std::pair<TwipRect, PictureBox *> runs[] = { { frame.topRun, GL }, { frame.bottomRun, DL },

@@ -129,7 +129,8 @@ private slots:
         QTest::newRow("nothing remembered") << std::optional<int>() << 1 << FastForward::Stop;
         QTest::newRow("far ahead") << std::optional<int>(9) << 1 << FastForward::TakeSpread;
         QTest::newRow("in the next spread") << std::optional<int>(4) << 1 << FastForward::TakeLastSpread;
-        QTest::newRow("left page of the next spread") << std::optional<int>(3) << 1 << FastForward::TakeLastSpread;
+        QTest::newRow("left page of the next spread")
+            << std::optional<int>(3) << 1 << FastForward::TakeLastSpread;
         QTest::newRow("on show") << std::optional<int>(4) << 2 << FastForward::Stop;
         QTest::newRow("behind") << std::optional<int>(2) << 2 << FastForward::Stop;
     }
