@@ -1,10 +1,7 @@
 #pragma once
 
-#include "reader/text_file.h"
-
 #include <QColor>
 #include <QString>
-#include <optional>
 
 // The type the book is set in.
 struct ReadingType {
@@ -29,8 +26,8 @@ public:
     virtual void setPaneColour(const QColor &colour) = 0;
     // The reading-state record of what is on show now.
     virtual QString composeReadingState() const = 0;
-    // Saves the loaded text, as Rich Text Format.
-    virtual std::optional<TextFileError> saveText(const QString &path) const = 0;
+    // The whole loaded text.
+    virtual QString bookText() const = 0;
     // The pages show a text that could be added as a work.
     virtual bool showsText() const = 0;
     // Stops a take and the fast-forward: a new load or a new type starts again from page 1.

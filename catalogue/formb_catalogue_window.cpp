@@ -16,8 +16,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -204,7 +202,7 @@ void FormB::createControls()
     Command4->setFont(listFont());
     Command4->hide();
 
-    for (int k = 0; k < authors::PortraitCount; ++k) {
+    for (int k = 0; k < assets::PortraitCount; ++k) {
         auto *portrait = new QLabel(this);
         portrait->setObjectName(QStringLiteral("P%1").arg(k));
         portrait->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -268,7 +266,7 @@ void FormB::placePortraits()
     const QList<QRect> browseControls { Combo1->geometry(), Combo2->geometry(), Command3->geometry(),
         Iztrii->geometry(), Command2->geometry() };
     constexpr int Clearance = 1; // pixel between a shrunk portrait and the control it gave way to
-    for (int k = 0; k < authors::PortraitCount; ++k) {
+    for (int k = 0; k < assets::PortraitCount; ++k) {
         const auto &box = authors::portraitBox(k);
         const QRect designed = twips(box.left, box.top, box.width, box.height);
         const QRect placed = placePortrait(designed, browseControls, Clearance);
@@ -329,7 +327,11 @@ void FormB::Form_Load()
     Windows::the().unload(WindowName::Splash);
 }
 
-void FormB::Form_Unload() { m_store.reset(); }
+void FormB::Form_Unload()
+{
+    m_editing.reset();
+    m_store.reset();
+}
 
 bool FormB::openCatalogue()
 {
@@ -340,6 +342,7 @@ bool FormB::openCatalogue()
         return false;
     }
     m_store = std::move(opened.store);
+    m_editing = std::make_unique<CatalogueEditing>(*m_store, Windows::the().platform().programFolder());
     return true;
 }
 
@@ -363,20 +366,11 @@ void FormB::Pokazi()
 void FormB::Zapishi()
 {
     // What is typed in add mode reaches the table only through Потвърди.
-    if (!m_store || m_mode == Mode::Add)
-        return;
-    if (!storeBoxesInCurrentRow())
+    if (m_editing && m_editing->saveBoxes(boxes()) == CatalogueEditing::SaveResult::Refused)
         reportWriteFailure();
 }
 
-bool FormB::storeBoxesInCurrentRow()
-{
-    m_store->Edit();
-    m_store->setField(CatalogueField::Name, TxtName->text());
-    m_store->setField(CatalogueField::Number, TxtNumber->text());
-    m_store->setField(CatalogueField::Avtor, TxtAvtor->text());
-    return m_store->Update();
-}
+CatalogueEntry FormB::boxes() const { return { TxtName->text(), TxtNumber->text(), TxtAvtor->text() }; }
 
 void FormB::NovZapis()
 {
@@ -394,7 +388,7 @@ void FormB::NovZapis()
 void FormB::Napred()
 {
     // In add mode the boxes hold unconfirmed text (the reader's close comes here): store nothing.
-    if (!m_store || m_mode == Mode::Add || TxtNumber->text().isEmpty() || TxtName->text().isEmpty())
+    if (!m_store || inAddMode() || TxtNumber->text().isEmpty() || TxtName->text().isEmpty())
         return;
     Zapishi();
     m_store->MoveNext();
@@ -618,10 +612,11 @@ void FormB::Nazad_Click()
 
 void FormB::Command2_Click() { hide(); }
 
-void FormB::setMode(Mode mode)
+bool FormB::inAddMode() const { return m_editing && m_editing->mode() == CatalogueEditing::Mode::Add; }
+
+void FormB::showMode()
 {
-    m_mode = mode;
-    const bool add = mode == Mode::Add;
+    const bool add = inAddMode();
     for (QWidget *w : { static_cast<QWidget *>(Label1), static_cast<QWidget *>(TxtName),
              static_cast<QWidget *>(Label2), static_cast<QWidget *>(TxtNumber), static_cast<QWidget *>(Combo3),
              static_cast<QWidget *>(Nazad), static_cast<QWidget *>(B_Napred), static_cast<QWidget *>(Dobavi),
@@ -642,7 +637,7 @@ void FormB::setMode(Mode mode)
 void FormB::showBrowseButtons(bool textToAdd)
 {
     // Add mode keeps its own buttons: a delete there would act on a row the boxes may not name.
-    if (m_mode == Mode::Add)
+    if (inAddMode())
         return;
     Iztrii->show();
     Command3->setVisible(textToAdd);
@@ -653,15 +648,17 @@ void FormB::Command3_Click()
     if (!m_store)
         return;
     skriKartini();
-    setMode(Mode::Add);
-    m_store->MoveLast();
+    m_editing->beginAddition();
+    showMode();
     Pokazi();
     TxtName->setFocus();
 }
 
 void FormB::Command4_Click()
 {
-    setMode(Mode::Browse);
+    if (m_editing)
+        m_editing->cancelAddition();
+    showMode();
     // What was typed and cancelled must never be stored by a later save.
     Pokazi();
     resetListTexts();
@@ -672,61 +669,55 @@ void FormB::warn(const QString &text)
     Windows::the().platform().messageBox(this, QStringLiteral("Веларион"), text, MessageIcon::Warning, MessageButtons::Ok);
 }
 
-bool FormB::anotherRowHasTitle(const QString &title) const
-{
-    const int current = m_store->position();
-    for (int i = 0; i < m_store->rowCount(); ++i) {
-        if (i != current && m_store->row(i).Name == title)
-            return true;
-    }
-    return false;
-}
-
 void FormB::Dobavi_Click()
 {
     if (!m_store)
         return;
     skriKartini();
-    const QString title = TxtName->text();
-    if (title.isEmpty())
-        return;
+    CatalogueEntry entry = boxes();
     // Every refusal leaves the window in add mode with nothing written.
-    const auto path = workPath(Windows::the().platform().programFolder(), title);
-    if (!path) {
+    switch (m_editing->checkAddition(entry)) {
+    case CatalogueEditing::AdditionCheck::NoTitle:
+        return;
+    case CatalogueEditing::AdditionCheck::UnusableTitle:
         warn(QStringLiteral("Заглавието „%1“ не може да бъде име на файл: то не бива да съдържа / или \\, "
                             "управляващи знаци или повече от 200 знака и не бива да е „.“, „..“ или име на устройство.")
-                 .arg(title));
+                 .arg(entry.Name));
         return;
-    }
-    if (TxtNumber->text().isEmpty()) {
+    case CatalogueEditing::AdditionCheck::NoAuthor:
         warn(QStringLiteral("Моля, въведете автор на произведението."));
         return;
-    }
-    if (anotherRowHasTitle(title)) {
+    case CatalogueEditing::AdditionCheck::ReplacesAnotherWorksFile: {
         const MessageAnswer answer = Windows::the().platform().messageBox(this, QStringLiteral("Веларион"),
             QStringLiteral("Във ВЕЛАРИОНА вече има произведение със заглавие „%1“. Файлът му ще бъде заменен "
                            "с текста от книгата. Ако сте сигурни натиснете ОК!")
-                .arg(title),
+                .arg(entry.Name),
             MessageIcon::Question, MessageButtons::OkCancel);
         if (answer != MessageAnswer::Ok)
             return;
+        break;
+    }
+    case CatalogueEditing::AdditionCheck::Ready:
+        break;
     }
     ReaderCalls &reader = Windows::the().reader();
-    const bool newFile = !QFileInfo::exists(*path);
-    if (const auto error = reader.saveText(*path)) {
-        warn(error->message());
+    entry.Avtor = reader.composeReadingState();
+    const auto added = m_editing->confirmAddition(entry, reader.bookText());
+    using Outcome = CatalogueEditing::AdditionResult::Outcome;
+    if (added.outcome == Outcome::Refused)
+        return;
+    if (added.outcome == Outcome::FileNotWritten) {
+        warn(added.fileError->message());
         return;
     }
-    TxtAvtor->setText(reader.composeReadingState());
-    // The row is stored while still in add mode, so that a refused row leaves no new file behind.
-    if (!storeBoxesInCurrentRow()) {
-        if (newFile)
-            QFile::remove(*path);
+    // The file is written: the hidden box holds the state that its row got, or was refused.
+    TxtAvtor->setText(entry.Avtor);
+    if (added.outcome == Outcome::RowRefused) {
         reportWriteFailure();
         return;
     }
-    WorkPath = *path;
-    setMode(Mode::Browse);
+    WorkPath = added.path;
+    showMode();
     emptyCombo(Combo1);
     emptyCombo(Combo2);
     List1->clear();
@@ -737,15 +728,15 @@ void FormB::Dobavi_Click()
 
 void FormB::Iztrii_Click()
 {
-    if (!m_store || m_mode == Mode::Add)
+    if (!m_store || inAddMode())
         return;
     skriKartini();
     // The question, the row and the file all come from the current row itself.
-    const QString title = m_store->field(CatalogueField::Name);
-    if (title.isEmpty())
+    const auto title = m_editing->workToDelete();
+    if (!title)
         return;
     const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf + title
+    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf + *title
         + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf
         + QStringLiteral("Ако не сте сигурни натиснете Отказ!");
     const MessageAnswer answer = Windows::the().platform().messageBox(this,
@@ -753,26 +744,29 @@ void FormB::Iztrii_Click()
     if (answer != MessageAnswer::Ok)
         return;
 
-    // The file goes only with the last row that names it; an unusable title names no file.
-    const auto path = workPath(Windows::the().platform().programFolder(), title);
-    const bool fileGoes = path && !anotherRowHasTitle(title);
+    const auto deleted = m_editing->deleteCurrentWork();
     emptyCombo(Combo1);
     emptyCombo(Combo2);
     List1->clear();
-    // The row goes first: a catalogue that refuses the change keeps the work and its file whole.
-    if (!m_store->Delete()) {
+    using Outcome = CatalogueEditing::DeletionResult::Outcome;
+    switch (deleted.outcome) {
+    case Outcome::RowRefused:
         warn(
             QStringLiteral("Произведението „%1“ не беше изтрито: каталогът %2 не може да бъде променен (%3). "
                            "То и файлът му са запазени.")
-                .arg(title, m_store->path(), m_store->lastError()));
-    } else if (fileGoes) {
-        WorkPath = *path;
-        QFile file(WorkPath);
-        if (file.exists() && !file.remove())
-            warn(QStringLiteral(
-                "Произведението „%1“ е изтрито от каталога, но файлът му „%2“ не може да бъде изтрит: %3.")
-                     .arg(title, QDir::toNativeSeparators(WorkPath), file.errorString()));
+                .arg(deleted.title, m_store->path(), deleted.reason));
+        break;
+    case Outcome::FileNotRemoved:
+        warn(QStringLiteral(
+            "Произведението „%1“ е изтрито от каталога, но файлът му „%2“ не може да бъде изтрит: %3.")
+                 .arg(deleted.title, QDir::toNativeSeparators(*deleted.filePath), deleted.reason));
+        break;
+    case Outcome::Deleted:
+    case Outcome::NothingToDelete:
+        break;
     }
+    if (deleted.filePath)
+        WorkPath = *deleted.filePath;
     m_store->MoveFirst();
     Spisak();
     resetListTexts();

@@ -2,6 +2,7 @@
 
 #include "app/catalogue_calls.h"
 #include "app/form_window.h"
+#include "catalogue/catalogue_editing.h"
 #include "catalogue/catalogue_lists.h"
 #include "catalogue/catalogue_store.h"
 
@@ -19,7 +20,9 @@ class QToolButton;
 // The catalogue window: it owns the catalogue file and its one cursor, whose current row is
 // the program's current record, shows that record in three boxes, lists the works and the
 // authors, shows the chosen author's portrait, and adds and deletes works.
-// It does not read or lay out any work's text: the reader window does that.
+// It does not read or lay out any work's text: the reader window does that. Nor does it decide
+// what a save, an addition or a delete may write: CatalogueEditing does, and the window asks the
+// user's consent and shows the outcome.
 class FormB final : public FormWindow, public CatalogueCalls {
     Q_OBJECT
 public:
@@ -100,9 +103,9 @@ private:
     void placePortraits();
     void connectHandlers();
 
-    enum class Mode { Browse, Add };
-    void setMode(Mode mode);
-    bool storeBoxesInCurrentRow();
+    bool inAddMode() const;
+    void showMode();
+    CatalogueEntry boxes() const;
     bool openCatalogue();
     void ensureBlankLastRow();
     void fillLists(const CatalogueListing &listing);
@@ -112,11 +115,10 @@ private:
     void returnTo(int row);
     void reportWriteFailure();
     void warn(const QString &text);
-    bool anotherRowHasTitle(const QString &title) const;
 
     std::unique_ptr<CatalogueStore> m_store;
+    std::unique_ptr<CatalogueEditing> m_editing; // over m_store, and only while it is open
     QVector<int> m_authorStarts; // First row (from 1) of each author run in Combo2, from entry 1 on.
     QVector<int> m_workRows;     // Row (from 0) of each entry of Combo1.
     QPixmap m_frame;
-    Mode m_mode = Mode::Browse;
 };

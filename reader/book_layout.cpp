@@ -1,5 +1,7 @@
 #include "reader/book_layout.h"
 
+#include "assets/picture_sizes.h"
+
 #include <QtGlobal>
 #include <cmath>
 
@@ -14,19 +16,14 @@ constexpr int WorkingViewTop = Margin;
 
 constexpr TwipSize PageNumberButton { 615, 255 };
 
-constexpr TwipSize picture(int widthPixels, int heightPixels)
-{
-    return { pixelsToTwips(widthPixels), pixelsToTwips(heightPixels) };
-}
-
-constexpr TwipSize GLPicture = picture(962, 30);
-constexpr TwipSize GDPicture = picture(736, 30);
-constexpr TwipSize DDPicture = picture(729, 30);
-constexpr TwipSize GSPicture = picture(59, 1024);
-constexpr TwipSize DSPicture = picture(59, 27);
-constexpr TwipSize PravaPicture = picture(313, 30);
-constexpr TwipSize RoundButtonPicture = picture(56, 29); // B1 to B4
-constexpr TwipSize SmallButtonPicture = picture(29, 29); // B7, B6
+constexpr TwipSize GLPicture = toTwips(assets::ReaderTopLeftBarSize);
+constexpr TwipSize GDPicture = toTwips(assets::ReaderTopRightBarSize);
+constexpr TwipSize DDPicture = toTwips(assets::ReaderBottomRightBarSize);
+constexpr TwipSize GSPicture = toTwips(assets::ReaderSpineSize);
+constexpr TwipSize DSPicture = toTwips(assets::ReaderSpineFootSize);
+constexpr TwipSize PravaPicture = toTwips(assets::ReaderTopBarSegmentSize);
+constexpr TwipSize RoundButtonPicture = toTwips(assets::ReaderWideButtonSize); // B1 to B4
+constexpr TwipSize SmallButtonPicture = toTwips(assets::ReaderSmallButtonSize); // B7, B6
 // These two are boxes of fixed size, larger than their pictures.
 constexpr TwipSize DLBox { 14415, 470 };
 constexpr TwipSize SideBarBox { 470, 16050 }; // L and D

@@ -9,12 +9,10 @@
 #include "reader/display_pane.h"
 #include "reader/text_file.h"
 
-#include <QPainter>
 #include <QTimer>
 
 namespace {
 
-const QColor Page(255, 224, 192);
 const QString WaitingMessage
     = QStringLiteral("    Бъдете търпеливи, зареждам файла, ако е голям може да отнеме известно време!");
 
@@ -49,16 +47,16 @@ void Form1::connectHandlers()
     connect(TimerN, &QTimer::timeout, this, &Form1::TimerN_Timer);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
     connect(TimerSTR, &QTimer::timeout, this, &Form1::TimerSTR_Timer);
-    connect(text1, &RichTextView::changed, this, &Form1::ApplyReadingState);
-    connect(l1, &DisplayPane::clicked, this, &Form1::naprede);
-    connect(l2, &DisplayPane::clicked, this, &Form1::turnBack);
     connect(B1, &PictureBox::clicked, this, &Form1::B1_Click);
     connect(B2, &PictureBox::clicked, this, &Form1::B2_Click);
     connect(B3, &PictureBox::clicked, this, &Form1::B3_Click);
     connect(B4, &PictureBox::clicked, this, &Form1::B4_Click);
     connect(B6, &PictureBox::clicked, this, &Form1::B6_Click);
     connect(B7, &PictureBox::clicked, this, &Form1::B7_Click);
-    connect(&m_book, &BookModel::spreadChanged, this, &Form1::showSpread);
+    connect(text1, &RichTextView::changed, this, &Form1::ApplyReadingState);
+    connect(l1, &DisplayPane::clicked, this, &Form1::naprede);
+    connect(l2, &DisplayPane::clicked, this, &Form1::turnBack);
+    connect(&m_book, &BookModel::spreadChanged, this, [this] { showSpread(m_book.spread()); });
     connect(&m_book, &BookModel::documentConverted, this, &Form1::showLoadedText);
     connect(&m_book, &BookModel::conversionFailed, this, &Form1::showOpenFailure);
 }
@@ -90,14 +88,7 @@ void Form1::placeStageOne()
     setReadingFont(R1->fontName(), R1->fontSize());
 }
 
-void Form1::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), m_book.deskColour());
-    painter.setPen(QPen(Page, 1));
-    for (const TwipLine &line : m_layout.lines)
-        painter.drawLine(toPixels(line));
-}
+void Form1::paintEvent(QPaintEvent *) { paintDesk(this, m_book.deskColour(), m_layout); }
 
 void Form1::Timer_Timer()
 {
@@ -118,24 +109,13 @@ void Form1::PokazvaiIzbor()
 void Form1::setReadingFont(const QString &name, double points)
 {
     m_book.setType(name, points);
-    l1->setFormat(m_book.format());
-    l2->setFormat(m_book.format());
+    setPaneFormat(m_book.format());
 }
 
 void Form1::TakeNextSpread()
 {
     m_book.selectNextPage();
     TimerN->start();
-}
-
-void Form1::showSpread()
-{
-    // A page taken leaves the other pane as it is, with no new layout.
-    for (auto [pane, text] :
-        { std::pair { l2, m_book.spread().left }, std::pair { l1, m_book.spread().right } }) {
-        if (pane->pageText() != text)
-            pane->setPageText(text);
-    }
 }
 
 void Form1::TimerN_Timer()
@@ -157,10 +137,8 @@ void Form1::Timer1_Timer()
 void Form1::showNumbers()
 {
     // Before any text is loaded the numbers stay blank.
-    if (const std::optional<int> right = m_book.numberTheSpread()) {
-        S1->setText(QString::number(*right - 1));
-        S2->setText(QString::number(*right));
-    }
+    if (const std::optional<int> right = m_book.numberTheSpread())
+        ReaderControls::showNumbers(*right);
 }
 
 void Form1::naprede()
@@ -209,28 +187,19 @@ void Form1::ApplyReadingState()
         str->clear();
         return;
     }
-    fo1->setText(state->fontName);
-    siz1->setText(formatFontSize(state->fontSize, QLocale()));
-    Col1->setText(QString::number(state->paneColour));
-    text2->setText(QString::number(state->windowColour));
+    showReadingFields(*state);
     setReadingFont(state->fontName, state->fontSize);
-    applyPaneColour(m_book.paneColour());
+    colourPanes(m_book.paneColour());
     R1->setBackColour(m_book.paneColour());
     R0->setBackColour(m_book.paneColour());
     update();
     startFastForward(state->page);
 }
 
-void Form1::applyPaneColour(const QColor &colour)
-{
-    l1->setPaneColour(colour);
-    l2->setPaneColour(colour);
-}
-
 void Form1::setPaneColour(const QColor &colour)
 {
     m_book.setPaneColour(colour);
-    applyPaneColour(colour);
+    colourPanes(colour);
 }
 
 void Form1::startAgainFromFirstPage()

@@ -34,7 +34,7 @@ public:
     QColor paneColour() const override { return m_book.paneColour(); }
     void setPaneColour(const QColor &colour) override;
     QString composeReadingState() const override { return m_book.composeReadingState(m_book.numberedPage()); }
-    std::optional<TextFileError> saveText(const QString &path) const override { return R0->saveToFile(path); }
+    QString bookText() const override { return R0->text(); }
     bool showsText() const override { return m_book.showsText(); }
     void stopTurning() override; // Stops a take and the fast-forward.
 
@@ -78,13 +78,11 @@ protected:
 private:
     void connectHandlers();
     void placeStageOne();
-    void showSpread();
     void showNumbers();
     void showLoadedText();
     // A new text is about to be loaded: stops the turning and shows the waiting text. The book
     // loaded before stays, with its pages and counters, until the new text has loaded.
     void beginLoad(const QString &waitingText);
-    void applyPaneColour(const QColor &colour);
     // Hides the catalogue and asks for a file; empty when cancelled.
     QString chooseFileToOpen(const QString &filter);
     void closeSequence();

@@ -6,6 +6,7 @@
 #include "reader/display_pane.h"
 #include "reader/rich_text_view.h"
 
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -126,4 +127,49 @@ void ReaderControls::placeFrame(QWidget *form, const BookLayout &layout)
     m_barRuns->clearRuns();
     for (const auto &[run, piece] : runs)
         m_barRuns->addRun(toPixels(run), piece->pixmap());
+}
+
+void ReaderControls::paintDesk(QWidget *form, const QColor &desk, const BookLayout &layout)
+{
+    QPainter painter(form);
+    painter.fillRect(form->rect(), desk);
+    painter.setPen(QPen(Page, 1));
+    for (const TwipLine &line : layout.lines)
+        painter.drawLine(toPixels(line));
+}
+
+void ReaderControls::showSpread(const BookModel::Spread &spread)
+{
+    // A page taken leaves the other pane as it is, with no new layout.
+    for (auto [pane, text] : { std::pair { l2, spread.left }, std::pair { l1, spread.right } }) {
+        if (pane->pageText() != text)
+            pane->setPageText(text);
+    }
+}
+
+void ReaderControls::showNumbers(int rightPage)
+{
+    S1->setText(QString::number(rightPage - 1));
+    S2->setText(QString::number(rightPage));
+}
+
+void ReaderControls::setPaneFormat(const PaneFormat &format)
+{
+    l1->setFormat(format);
+    l2->setFormat(format);
+}
+
+void ReaderControls::colourPanes(const QColor &colour)
+{
+    l1->setPaneColour(colour);
+    l2->setPaneColour(colour);
+}
+
+void ReaderControls::showReadingFields(const ReadingState &state)
+{
+    str->setText(QString::number(state.page));
+    fo1->setText(state.fontName);
+    siz1->setText(formatFontSize(state.fontSize, QLocale()));
+    Col1->setText(QString::number(state.paneColour));
+    text2->setText(QString::number(state.windowColour));
 }

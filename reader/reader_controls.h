@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reader/book_layout.h"
+#include "reader/book_model.h"
 
 #include <QPushButton>
 
@@ -19,6 +20,16 @@ struct ReaderControls {
     void placeStageOne(QWidget *form, const BookLayout &layout);
     // Layout stage 2: the frame's pieces and its bars along their whole runs.
     void placeFrame(QWidget *form, const BookLayout &layout);
+    // The desk in its colour, with the page edges' lines of the layout.
+    static void paintDesk(QWidget *form, const QColor &desk, const BookLayout &layout);
+
+    // What the controls show of the book model.
+    void showSpread(const BookModel::Spread &spread);
+    void showNumbers(int rightPage);
+    void setPaneFormat(const PaneFormat &format);
+    void colourPanes(const QColor &colour);
+    // The fields of a reading state taken, the remembered page among them.
+    void showReadingFields(const ReadingState &state);
 
     // Page numbers: S1 of the left page, S2 of the right page.
     QPushButton *S2, *S1;

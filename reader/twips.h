@@ -76,7 +76,7 @@ inline QRect toPixels(const TwipRect &r)
 
 inline QLine toPixels(const TwipLine &l) { return { toPixels(l.from), toPixels(l.to) }; }
 
-inline TwipSize toTwips(QSize pixels)
+constexpr TwipSize toTwips(QSize pixels)
 {
     return { pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height()) };
 }

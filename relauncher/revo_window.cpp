@@ -106,8 +106,8 @@ void REVO::createControls()
     // A borderless tool window has no title bar and no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     QIcon icon;
-    icon.addFile(assets::RevoIcon32, QSize(32, 32));
-    icon.addFile(assets::RevoIcon16, QSize(16, 16));
+    icon.addFile(assets::RevoIcon32, assets::LargeIconSize);
+    icon.addFile(assets::RevoIcon16, assets::SmallIconSize);
     setWindowIcon(icon);
     m_notice = QPixmap(assets::RevoNotice);
 

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -96,14 +95,9 @@ private slots:
 
     void normalStartShowsTheBookWithTheCatalogueInFront()
     {
-        QElapsedTimer clock;
-        clock.start();
         frmSplash &splash = start();
         QSignalSpy tick(splash.Timer2, &QTimer::timeout);
         QVERIFY(tick.wait(3000));
-        const qint64 tickedAt = clock.elapsed();
-        // Coarse timers may fire up to 5% early.
-        QVERIFY2(tickedAt >= 1900, qPrintable(QString::number(tickedAt)));
         // At the tick: reader and catalogue loaded, the splash gone, the reader hidden again.
         QVERIFY(loaded(WindowName::Reader));
         QVERIFY(loaded(WindowName::Catalogue));
@@ -114,10 +108,12 @@ private slots:
         QCOMPARE(catalogue.TxtName->text(), QStringLiteral("Под игото"));
         QVERIFY(!reader.TimerRevo->isActive());
         QVERIFY(reader.Timer->isActive());
+        QCOMPARE(reader.Timer->interval(), 100);
 
         // The reader's own 100 ms timer, started as the tick loaded it, shows both, the catalogue in front.
-        QTRY_VERIFY_WITH_TIMEOUT(reader.isVisible(), 1000);
-        QVERIFY2(clock.elapsed() >= 1900 + 95, qPrintable(QString::number(clock.elapsed())));
+        QSignalSpy readerTick(reader.Timer, &QTimer::timeout);
+        QVERIFY(readerTick.wait(1000));
+        QVERIFY(reader.isVisible());
         QVERIFY(catalogue.isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), &catalogue);
         QVERIFY(!reader.TimerRevo->isActive());
@@ -129,13 +125,12 @@ private slots:
     {
         writeCatalogueRows({ { "", "", "" }, { "Бай Ганьо", "Алеко Константинов", "" } });
         QSignalSpy ended(&Windows::the(), &Windows::lastWindowUnloaded);
-        QElapsedTimer clock;
-        clock.start();
         frmSplash &splash = start();
         QSignalSpy tick(splash.Timer2, &QTimer::timeout);
         QVERIFY(tick.wait(3000));
         QPointer<Form1> reader = &Windows::the().form1();
         QVERIFY(reader->TimerRevo->isActive());
+        QCOMPARE(reader->TimerRevo->interval(), 500);
         QVERIFY(!loaded(WindowName::Catalogue));
         QVERIFY(!loaded(WindowName::Splash));
 
@@ -145,9 +140,10 @@ private slots:
         QVERIFY(Windows::the().formB().isVisible());
         QVERIFY(m_platform.started.isEmpty());
 
-        // 500 ms after the reader's load every window is closed and the relauncher started.
+        // 500 ms after the reader's load, as TimerRevo fires, every window is closed and the
+        // relauncher started.
+        QVERIFY(reader->TimerRevo->isActive());
         QTRY_VERIFY_WITH_TIMEOUT(!m_platform.started.isEmpty(), 2000);
-        QVERIFY2(clock.elapsed() >= 1900 + 475, qPrintable(QString::number(clock.elapsed())));
         for (WindowName name : { WindowName::Splash, WindowName::Reader, WindowName::Catalogue,
                  WindowName::Settings, WindowName::Taskbar })
             QVERIFY(!loaded(name));

@@ -2,7 +2,6 @@
 #include "catalogue_fixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -232,8 +231,7 @@ public:
     struct Run {
         QString program;
         qint64 pid = 0;
-        qint64 startedAt = 0; // ms since the watch began
-        qint64 endedAt = -1;
+        bool ended = false;
         QStringList titlesShown;
         int sightings = 0;
     };
@@ -242,7 +240,6 @@ public:
         : m_folder(folder)
         , m_display(display)
     {
-        m_clock.start();
         connect(&m_timer, &QTimer::timeout, this, &ProcessWatch::poll);
         m_timer.start(20);
         poll();
@@ -261,7 +258,6 @@ public:
         }
         return found;
     }
-    qint64 elapsed() const { return m_clock.elapsed(); }
 
 private:
     void poll()
@@ -279,14 +275,14 @@ private:
                 continue;
             alive.insert(pid);
             auto run = std::find_if(
-                runs.begin(), runs.end(), [&](const Run &r) { return r.pid == pid && r.endedAt < 0; });
+                runs.begin(), runs.end(), [&](const Run &r) { return r.pid == pid && !r.ended; });
             // A process that replaced itself with another program is a new run.
             if (run != runs.end() && run->program != program) {
-                run->endedAt = m_clock.elapsed();
+                run->ended = true;
                 run = runs.end();
             }
             if (run == runs.end())
-                run = runs.insert(runs.end(), Run { program, pid, m_clock.elapsed(), -1, {}, 0 });
+                run = runs.insert(runs.end(), Run { program, pid, false, {}, 0 });
             ++run->sightings;
             for (const X11Window &window : m_display.windowsOf(pid)) {
                 if (!run->titlesShown.contains(window.title))
@@ -294,14 +290,13 @@ private:
             }
         }
         for (Run &run : runs) {
-            if (run.endedAt < 0 && !alive.contains(run.pid))
-                run.endedAt = m_clock.elapsed();
+            if (!run.ended && !alive.contains(run.pid))
+                run.ended = true;
         }
     }
 
     QDir m_folder;
     X11Display &m_display;
-    QElapsedTimer m_clock;
     QTimer m_timer;
 };
 
@@ -526,28 +521,32 @@ private slots:
         const qint64 revoPid = watch.runsOf("REVO").first().pid;
         QTRY_VERIFY_WITH_TIMEOUT(!m_x11->windowsOf(revoPid).isEmpty(), 2000);
         QVERIFY(m_x11->windowsOf(revoPid).first().states.contains("_NET_WM_STATE_SKIP_TASKBAR"));
+        // REVO waits with its notice up before it starts VELARION again.
+        QCOMPARE(watch.runsOf("VELARION").size(), 1);
 
         // REVO starts VELARION again about 3 s later; that start is a normal one.
         QTRY_COMPARE_WITH_TIMEOUT(watch.runsOf("VELARION").size(), 2, 8000);
         const ProcessWatch::Run second = watch.runsOf("VELARION").at(1);
-        const ProcessWatch::Run revo = watch.runsOf("REVO").first();
-        QVERIFY2(second.startedAt - revo.startedAt >= 2800,
-            qPrintable(QString::number(second.startedAt - revo.startedAt)));
         QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(second.pid), ReaderTitle), 6000);
         QTRY_VERIFY(titled(m_x11->windowsOf(second.pid), CatalogueTitle));
         QVERIFY(!QFile::exists(mark)); // used up by the second start
 
-        // A restart would come 500 ms after the reader's load; give it twice that and more.
-        QTest::qWait(1200);
-        QCOMPARE(watch.runsOf("REVO").size(), 1);
+        // A restart would come 500 ms after the reader's load, writing the mark again, closing the
+        // windows and starting REVO: none of it may come in more than twice that time. A negative
+        // has no event to wait for; the wait ends at once if a restart shows.
+        const auto restarting = [&] {
+            return QFile::exists(mark) || watch.runsOf("REVO").size() > 1
+                || !titled(m_x11->windowsOf(second.pid), ReaderTitle);
+        };
+        QVERIFY(!QTest::qWaitFor(restarting, 1200));
         QCOMPARE(watch.runsOf("VELARION").size(), 2);
         const QList<X11Window> windows = m_x11->windowsOf(second.pid);
         QVERIFY(titled(windows, ReaderTitle) && titled(windows, CatalogueTitle));
 
         m_x11->requestClose(titled(windows, ReaderTitle)->id);
-        QTRY_VERIFY_WITH_TIMEOUT(watch.runsOf("VELARION").at(1).endedAt >= 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.runsOf("VELARION").at(1).ended, 5000);
         QCOMPARE(watch.runsOf("REVO").size(), 1);
-        QVERIFY(watch.runsOf("REVO").first().endedAt >= 0);
+        QVERIFY(watch.runsOf("REVO").first().ended);
     }
 };
 

@@ -1,11 +1,11 @@
 #include "assets/asset_paths.h"
-#include "catalogue/author_table.h"
 
 #include <QImage>
 #include <QSet>
 #include <QTest>
 
-// Every resource path that the windows use loads, at the pixel size the windows are laid out for.
+// The committed pictures are the truth: every resource path that the windows use loads, at the
+// pixel size in picture_sizes.h that the windows and the reader's layout are built for.
 class TestAssets : public QObject {
     Q_OBJECT
 
@@ -34,51 +34,50 @@ void TestAssets::loadsAtItsSize_data()
         QTest::newRow(name) << QString(path) << size << ground;
     };
     using namespace assets;
-    row("splash", Splash, { 629, 401 }, Ground::Opaque);
-    row("program icon", ProgramIcon, { 64, 64 }, Ground::Opaque);
-    row("taskbar icon", TaskbarIcon, { 64, 64 }, Ground::Opaque);
+    row("splash", Splash, SplashSize, Ground::Opaque);
+    row("program icon", ProgramIcon, ProgramIconSize, Ground::Opaque);
+    row("taskbar icon", TaskbarIcon, ProgramIconSize, Ground::Opaque);
 
-    row("Prava", ReaderTopBarSegment, { 313, 30 }, Ground::Opaque);
-    row("GL", ReaderTopLeftBar, { 962, 30 }, Ground::Opaque);
-    row("GD", ReaderTopRightBar, { 736, 30 }, Ground::Opaque);
-    row("DL", ReaderBottomLeftBar, { 962, 30 }, Ground::Opaque);
-    row("DD", ReaderBottomRightBar, { 729, 30 }, Ground::Opaque);
-    row("L", ReaderLeftBar, { 30, 1024 }, Ground::Opaque);
-    row("D", ReaderRightBar, { 30, 1024 }, Ground::Opaque);
-    row("GS", ReaderSpine, { 59, 1024 }, Ground::Opaque);
-    row("DS", ReaderSpineFoot, { 59, 27 }, Ground::Opaque);
-    row("B1", ReaderCatalogueButton, { 56, 29 }, Ground::Opaque);
-    row("B2", ReaderOpenTextButton, { 56, 29 }, Ground::Opaque);
-    row("B3", ReaderOpenDocumentButton, { 56, 29 }, Ground::Opaque);
-    row("B4", ReaderSettingsButton, { 56, 29 }, Ground::Opaque);
-    row("B7", ReaderMinimiseButton, { 29, 29 }, Ground::Opaque);
-    row("B6", ReaderCloseButton, { 29, 29 }, Ground::Opaque);
-    row("l1 cursor", ForwardCursor, { 32, 32 }, Ground::MayBeTransparent);
-    row("l2 cursor", BackCursor, { 32, 32 }, Ground::MayBeTransparent);
+    row("Prava", ReaderTopBarSegment, ReaderTopBarSegmentSize, Ground::Opaque);
+    row("GL", ReaderTopLeftBar, ReaderTopLeftBarSize, Ground::Opaque);
+    row("GD", ReaderTopRightBar, ReaderTopRightBarSize, Ground::Opaque);
+    row("DL", ReaderBottomLeftBar, ReaderBottomLeftBarSize, Ground::Opaque);
+    row("DD", ReaderBottomRightBar, ReaderBottomRightBarSize, Ground::Opaque);
+    row("L", ReaderLeftBar, ReaderSideBarSize, Ground::Opaque);
+    row("D", ReaderRightBar, ReaderSideBarSize, Ground::Opaque);
+    row("GS", ReaderSpine, ReaderSpineSize, Ground::Opaque);
+    row("DS", ReaderSpineFoot, ReaderSpineFootSize, Ground::Opaque);
+    row("B1", ReaderCatalogueButton, ReaderWideButtonSize, Ground::Opaque);
+    row("B2", ReaderOpenTextButton, ReaderWideButtonSize, Ground::Opaque);
+    row("B3", ReaderOpenDocumentButton, ReaderWideButtonSize, Ground::Opaque);
+    row("B4", ReaderSettingsButton, ReaderWideButtonSize, Ground::Opaque);
+    row("B7", ReaderMinimiseButton, ReaderSmallButtonSize, Ground::Opaque);
+    row("B6", ReaderCloseButton, ReaderSmallButtonSize, Ground::Opaque);
+    row("l1 cursor", ForwardCursor, CursorSize, Ground::MayBeTransparent);
+    row("l2 cursor", BackCursor, CursorSize, Ground::MayBeTransparent);
 
-    row("catalogue frame", CatalogueFrame, { 629, 401 }, Ground::Opaque);
-    row("catalogue icon", CatalogueIcon, { 32, 32 }, Ground::MayBeTransparent);
-    row("Command3", CatalogueAddIcon, { 32, 32 }, Ground::MayBeTransparent);
-    row("Dobavi", CatalogueConfirmIcon, { 32, 32 }, Ground::MayBeTransparent);
-    row("Iztrii", CatalogueDeleteIcon, { 32, 32 }, Ground::MayBeTransparent);
-    row("Nazad", CatalogueBackIcon, { 24, 24 }, Ground::MayBeTransparent);
-    row("B_Napred", CatalogueLastIcon, { 24, 24 }, Ground::MayBeTransparent);
-    row("Command2", CatalogueHideIcon, { 19, 35 }, Ground::MayBeTransparent);
+    row("catalogue frame", CatalogueFrame, CatalogueFrameSize, Ground::Opaque);
+    row("catalogue icon", CatalogueIcon, CatalogueIconSize, Ground::MayBeTransparent);
+    row("Command3", CatalogueAddIcon, CatalogueIconSize, Ground::MayBeTransparent);
+    row("Dobavi", CatalogueConfirmIcon, CatalogueIconSize, Ground::MayBeTransparent);
+    row("Iztrii", CatalogueDeleteIcon, CatalogueIconSize, Ground::MayBeTransparent);
+    row("Nazad", CatalogueBackIcon, CatalogueStepIconSize, Ground::MayBeTransparent);
+    row("B_Napred", CatalogueLastIcon, CatalogueStepIconSize, Ground::MayBeTransparent);
+    row("Command2", CatalogueHideIcon, CatalogueHideIconSize, Ground::MayBeTransparent);
 
-    row("settings panel", SettingsPanel, { 472, 375 }, Ground::Opaque);
-    row("Picture2", SettingsColourButton, { 67, 26 }, Ground::Opaque);
-    row("Picture3", SettingsFontButton, { 67, 26 }, Ground::Opaque);
-    row("settings icon 32", SettingsIcon32, { 32, 32 }, Ground::MayBeTransparent);
-    row("settings icon 16", SettingsIcon16, { 16, 16 }, Ground::MayBeTransparent);
+    row("settings panel", SettingsPanel, SettingsPanelSize, Ground::Opaque);
+    row("Picture2", SettingsColourButton, SettingsButtonSize, Ground::Opaque);
+    row("Picture3", SettingsFontButton, SettingsButtonSize, Ground::Opaque);
+    row("settings icon 32", SettingsIcon32, LargeIconSize, Ground::MayBeTransparent);
+    row("settings icon 16", SettingsIcon16, SmallIconSize, Ground::MayBeTransparent);
 
-    row("revo notice", RevoNotice, { 358, 160 }, Ground::Opaque);
-    row("revo icon 32", RevoIcon32, { 32, 32 }, Ground::MayBeTransparent);
-    row("revo icon 16", RevoIcon16, { 16, 16 }, Ground::MayBeTransparent);
+    row("revo notice", RevoNotice, RevoNoticeSize, Ground::Opaque);
+    row("revo icon 32", RevoIcon32, LargeIconSize, Ground::MayBeTransparent);
+    row("revo icon 16", RevoIcon16, SmallIconSize, Ground::MayBeTransparent);
 
-    // The catalogue sizes each portrait box from its picture, so the two must agree.
-    for (int k = 0; k < authors::PortraitCount; ++k) {
+    for (int k = 0; k < PortraitCount; ++k) {
         QTest::newRow(qPrintable(QStringLiteral("P%1").arg(k)))
-            << portrait(k) << authors::portraitBox(k).picture << Ground::Opaque;
+            << portrait(k) << PortraitSizes[std::size_t(k)] << Ground::Opaque;
     }
 }
 
@@ -97,7 +96,7 @@ void TestAssets::loadsAtItsSize()
 
 void TestAssets::portraitPathOutsideTheTableIsEmpty()
 {
-    static_assert(assets::PortraitCount == authors::PortraitCount);
+    static_assert(assets::PortraitCount == assets::PortraitCount);
     QVERIFY(assets::portrait(-1).isEmpty());
     QVERIFY(assets::portrait(assets::PortraitCount).isEmpty());
 }

@@ -74,7 +74,8 @@ class TestAddWork : public QObject {
         Form1 &reader = startReader();
         m_platform.fileNames.enqueue(m_folder.writeFile("izvor.txt", Tale.toUtf8()));
         reader.B2_Click();
-        QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000);
+        HELPER_VERIFY2(
+            QTest::qWaitFor([&] { return !reader.isTurning(); }, 2000), "the first spread did not come");
         FormB &form = Windows::the().formB();
         reader.PokazvaiIzbor();
         form.Command3_Click();

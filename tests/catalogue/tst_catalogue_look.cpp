@@ -50,7 +50,7 @@ private slots:
     void portraitCoversNoControl_data()
     {
         QTest::addColumn<int>("portrait");
-        for (int k = 0; k < authors::PortraitCount; ++k)
+        for (int k = 0; k < assets::PortraitCount; ++k)
             QTest::newRow(qPrintable(authors::authorTable().at(k))) << k;
     }
 
@@ -69,7 +69,7 @@ private slots:
             QVERIFY2(!shown->geometry().intersects(control->geometry()), qPrintable(control->objectName()));
 
         // The whole picture shows, in its own proportions.
-        const QSize picture = authors::portraitBox(portrait).picture;
+        const QSize picture = assets::PortraitSizes[std::size_t(portrait)];
         const QSize drawn = shown->pixmap().size();
         QVERIFY(shown->contentsRect().width() >= drawn.width()
             && shown->contentsRect().height() >= drawn.height());

@@ -33,7 +33,7 @@ QStringList entries(const QListWidget *list)
 int visiblePortrait(const FormB &form)
 {
     int shown = -1;
-    for (int k = 0; k < authors::PortraitCount; ++k) {
+    for (int k = 0; k < assets::PortraitCount; ++k) {
         if (form.P[std::size_t(k)]->isVisibleTo(const_cast<FormB *>(&form))) {
             if (shown >= 0)
                 return -2; // more than one
@@ -276,7 +276,8 @@ private slots:
             QCOMPARE(form.P[std::size_t(portrait)]->geometry(),
                 QRect(qRound(box.left / 15.0), qRound(box.top / 15.0), qRound(box.width / 15.0),
                     qRound(box.height / 15.0)));
-            QCOMPARE(form.P[std::size_t(portrait)]->pixmap().size(), box.picture);
+            QCOMPARE(
+                form.P[std::size_t(portrait)]->pixmap().size(), assets::PortraitSizes[std::size_t(portrait)]);
             // Moving the title box from row to row hides it again.
             form.Pokazi();
             form.TxtName->setText("друго");

@@ -517,12 +517,21 @@ class VelarionTestCase(unittest.TestCase):
         last_line = [row for row in runs[-2] if row > bottom - 8]
         y = bottom - 4
         x = max(x for x in range(image.width) for row in last_line if sum(image.getpixel((x, row))) < 500)
+        # The selection may still hold an earlier box's text: mark it, so that only this box's
+        # own text ends the wait.
+        unread = "\u2400 no message text yet"
+        subprocess.run(["xclip", "-i", "-selection", "primary"], input=unread.encode("utf-8"),
+                       env={"DISPLAY": self.x.name}, timeout=STEP_DEADLINE,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Just past the last ink, so that the last character is taken too.
         self.xdotool("mousemove", box.x + x + 3, box.y + y, "mousedown", 1)
         self.xdotool("mousemove", box.x + x // 2, box.y + y // 2)
         self.xdotool("mousemove", box.x + 1, box.y + 1, "mouseup", 1)
-        return wait_for("the message box's text in the primary selection",
-                        lambda: self.selection("primary"), STEP_DEADLINE)
+
+        def text():
+            selected = self.selection("primary")
+            return selected if selected != unread else ""
+        return wait_for("the message box's text in the primary selection", text, STEP_DEADLINE)
 
     def selection(self, which="clipboard"):
         """The text of an X selection (primary or clipboard), empty when there is none."""

@@ -10,7 +10,6 @@
 #include "stand_in_antiword.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,16 +17,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-
-namespace {
-
-// Times, from one start, at which each pane got a new page.
-struct PaneTimes {
-    QElapsedTimer clock;
-    QList<qint64> left, right;
-};
-
-} // namespace
 
 class TestForm1 : public QObject {
     Q_OBJECT
@@ -106,22 +95,25 @@ private slots:
     void leftPageFirstThenRightPageAndNumbers()
     {
         Form1 &reader = startReader();
-        const QString path = writeText("kniga.txt", numberedTale(120).toUtf8());
-        PaneTimes times;
-        connect(reader.l2, &QTextEdit::textChanged, this, [&] { times.left << times.clock.elapsed(); });
-        connect(reader.l1, &QTextEdit::textChanged, this, [&] { times.right << times.clock.elapsed(); });
-        m_platform.fileNames.enqueue(path);
-        times.clock.start();
+        m_platform.fileNames.enqueue(writeText("kniga.txt", numberedTale(120).toUtf8()));
+        QSignalSpy leftTick(reader.TimerN, &QTimer::timeout);
+        QSignalSpy rightTick(reader.Timer1, &QTimer::timeout);
         reader.B2_Click();
         QVERIFY(!Windows::the().formB().isVisible());
-        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        // The page lands on the left at TimerN's tick, 100 ms after the load, and the right page at
+        // Timer1's, 100 ms later: the book fills one page at a time.
+        QCOMPARE(reader.TimerN->interval(), 100);
+        QCOMPARE(reader.Timer1->interval(), 100);
+        QVERIFY(reader.TimerN->isActive() && !reader.Timer1->isActive());
+        QVERIFY(reader.l1->pageText().isEmpty());
+        QVERIFY(leftTick.wait(2000));
+        QVERIFY(reader.l2->pageText().startsWith(QStringLiteral("1. Имало")));
+        QVERIFY(reader.l1->pageText().isEmpty());
+        QVERIFY(reader.Timer1->isActive());
+        QVERIFY(rightTick.wait(2000));
+        QVERIFY(!reader.l1->pageText().isEmpty());
+        QCOMPARE(reader.S2->text(), QStringLiteral("2"));
         QCOMPARE(reader.S1->text(), QStringLiteral("1"));
-        QVERIFY(!times.left.isEmpty() && !times.right.isEmpty());
-        // The page lands on the left about 100 ms after the load, the right page 100 ms later.
-        const qint64 leftPage = times.left.last();
-        const qint64 rightPage = times.right.last();
-        QVERIFY2(leftPage >= 80, qPrintable(QString::number(leftPage)));
-        QVERIFY2(rightPage - leftPage >= 80, qPrintable(QString::number(rightPage - leftPage)));
         QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Arial"));
         QCOMPARE(reader.l1->format().fontPointSize, 14.0);
         QCOMPARE(reader.R0->fontSize(), 14.0);
@@ -209,8 +201,7 @@ private slots:
         QFETCH(QString, lastRight);
         Form1 &reader = startReader();
         openWithB2(reader, writeText("kniga.txt", numberedTale(stored == 400 ? 20 : 200).toUtf8()));
-        QElapsedTimer clock;
-        clock.start();
+        QSignalSpy ticks(reader.TimerSTR, &QTimer::timeout);
         reader.startFastForward(stored);
         QCOMPARE(reader.TimerSTR->isActive(), stored > 2);
         QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 8000);
@@ -218,8 +209,10 @@ private slots:
             QCOMPARE(reader.S2->text(), lastRight);
         else
             QVERIFY(reader.l1->pageText().isEmpty());
-        if (stored == 6)
-            QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed()))); // a spread a second
+        if (stored == 6) { // a spread a second: spreads 3-4 and 5-6 each wait for a tick of TimerSTR
+            QCOMPARE(reader.TimerSTR->interval(), 1000);
+            QVERIFY2(ticks.count() >= 2, qPrintable(QString::number(ticks.count())));
+        }
     }
 
     void reloadMarkRestartsNumberingAndHidesCatalogue()

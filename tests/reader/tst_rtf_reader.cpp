@@ -1,6 +1,5 @@
 #include "reader/rtf_reader.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -199,11 +198,10 @@ private slots:
         const QList<QByteArray> seeds = { fixture("wordpad_cyrillic.rtf"), fixture("word_cyrillic.rtf") };
         static const QByteArray pieces[] = { "{", "}", "\\", "\\'", "\\u-", "\\uc9", "\\bin", "\\*", "\\par",
             "99999999999", "\\fonttbl", "\\f", "\xff", " " };
+        // A fixed seed and a fixed number of rounds: every run tries the same documents.
         QRandomGenerator random(2024);
-        QElapsedTimer clock;
-        clock.start();
-        int rounds = 0;
-        for (; rounds < 20000 && clock.elapsed() < 3000; ++rounds) {
+        constexpr int Rounds = 20000;
+        for (int rounds = 0; rounds < Rounds; ++rounds) {
             QByteArray rtf = seeds[rounds % seeds.size()];
             if (rounds % 10 == 0) { // noise that only starts like a document
                 rtf = "{\\rtf1 " + QByteArray(random.bounded(4000), Qt::Uninitialized);
@@ -231,7 +229,6 @@ private slots:
             const QString text = rtfToPlainText(rtf);
             QVERIFY2(text.size() <= rtf.size(), qPrintable(QString::number(rounds)));
         }
-        QVERIFY(rounds >= 100);
     }
 };
 

@@ -1,9 +1,9 @@
 // Draws every picture, icon and mouse cursor of VELARION and REVO with QPainter and writes them as
 // PNG files into the folder named by its one argument.
-// It is not part of the normal build and nothing runs it there: its output is kept in assets/ and
-// compiled in as resources, so a picture changes only when someone runs this tool again and looks
-// at the result. File names and sizes come from asset_paths.h, the portraits' names and sizes from
-// the catalogue's author table.
+// The PNG files committed in assets/ are the pictures the programs use; this tool is how they were
+// made, kept so that a picture can be changed and drawn again (see README.md next to it). The build
+// compiles it but never runs it. File names come from asset_paths.h, sizes and the number of
+// portraits from picture_sizes.h, the portraits' names from the catalogue's author table.
 
 #include "assets/asset_paths.h"
 #include "catalogue/author_table.h"
@@ -114,9 +114,11 @@ enum class Corner { None, AtStart, AtEnd };
 
 // A horizontal bar of the frame. At a corner it turns through a 45-degree mitre into the side bar
 // that runs down (or up) from there, so the pieces join like a picture frame.
-QImage horizontalBar(int width, int height, Outer outer, Corner corner)
+QImage horizontalBar(QSize size, Outer outer, Corner corner)
 {
-    QImage image = opaqueImage({ width, height });
+    const int width = size.width();
+    const int height = size.height();
+    QImage image = opaqueImage(size);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             double tone = mouldingTone(outer == Outer::Top ? fromOuter(y) : fromOuterFar(y));
@@ -318,7 +320,7 @@ void paintGlassButton(QPainter &p, QPointF c, double r, const QPainterPath &mark
 QImage wideButton(const QPainterPath &mark, QColor colour)
 {
     const QSize size = assets::ReaderWideButtonSize;
-    QImage image = horizontalBar(size.width(), size.height(), Outer::Top, Corner::None);
+    QImage image = horizontalBar(size, Outer::Top, Corner::None);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF slot(2.5, 8.5, size.width() - 5, 12);
@@ -343,7 +345,7 @@ QImage wideButton(const QPainterPath &mark, QColor colour)
 QImage smallButton(const QPainterPath &mark, QColor colour)
 {
     const QSize size = assets::ReaderSmallButtonSize;
-    QImage image = horizontalBar(size.width(), size.height(), Outer::Top, Corner::None);
+    QImage image = horizontalBar(size, Outer::Top, Corner::None);
     QPainter p(&image);
     paintGlassButton(p, QPointF(14.5, 14.5), 13.8, mark, colour);
     return image;
@@ -1954,15 +1956,15 @@ std::vector<Picture> pictures()
         { Splash, SplashSize, splash },
         { ProgramIcon, ProgramIconSize, programIcon },
         { ReaderTopBarSegment, ReaderTopBarSegmentSize,
-            [] { return horizontalBar(313, 30, Outer::Top, Corner::None); } },
+            [] { return horizontalBar(ReaderTopBarSegmentSize, Outer::Top, Corner::None); } },
         { ReaderTopLeftBar, ReaderTopLeftBarSize,
-            [] { return horizontalBar(962, 30, Outer::Top, Corner::AtStart); } },
+            [] { return horizontalBar(ReaderTopLeftBarSize, Outer::Top, Corner::AtStart); } },
         { ReaderTopRightBar, ReaderTopRightBarSize,
-            [] { return horizontalBar(736, 30, Outer::Top, Corner::AtEnd); } },
+            [] { return horizontalBar(ReaderTopRightBarSize, Outer::Top, Corner::AtEnd); } },
         { ReaderBottomLeftBar, ReaderBottomLeftBarSize,
-            [] { return horizontalBar(962, 30, Outer::Bottom, Corner::AtStart); } },
+            [] { return horizontalBar(ReaderBottomLeftBarSize, Outer::Bottom, Corner::AtStart); } },
         { ReaderBottomRightBar, ReaderBottomRightBarSize,
-            [] { return horizontalBar(729, 30, Outer::Bottom, Corner::AtEnd); } },
+            [] { return horizontalBar(ReaderBottomRightBarSize, Outer::Bottom, Corner::AtEnd); } },
         { ReaderLeftBar, ReaderSideBarSize, [] { return sideBar(true); } },
         { ReaderRightBar, ReaderSideBarSize, [] { return sideBar(false); } },
         { ReaderSpine, ReaderSpineSize, spine },
@@ -1986,15 +1988,15 @@ std::vector<Picture> pictures()
         { SettingsPanel, SettingsPanelSize, settingsPanel },
         { SettingsColourButton, SettingsButtonSize, settingsColourButton },
         { SettingsFontButton, SettingsButtonSize, settingsFontButton },
-        { SettingsIcon32, { 32, 32 }, [] { return settingsIcon(32); } },
-        { SettingsIcon16, { 16, 16 }, [] { return settingsIcon(16); } },
+        { SettingsIcon32, LargeIconSize, [] { return settingsIcon(LargeIconSize.width()); } },
+        { SettingsIcon16, SmallIconSize, [] { return settingsIcon(SmallIconSize.width()); } },
         { RevoNotice, RevoNoticeSize, revoNotice },
-        { RevoIcon32, { 32, 32 }, [] { return revoIcon(32); } },
-        { RevoIcon16, { 16, 16 }, [] { return revoIcon(16); } },
+        { RevoIcon32, LargeIconSize, [] { return revoIcon(LargeIconSize.width()); } },
+        { RevoIcon16, SmallIconSize, [] { return revoIcon(SmallIconSize.width()); } },
     };
     const QStringList &names = authors::authorTable();
     for (int k = 0; k < PortraitCount; ++k) {
-        const QSize size = authors::portraitBox(k).picture;
+        const QSize size = PortraitSizes[std::size_t(k)];
         const QString name = names.at(k);
         if (k < int(looks().size()))
             all.push_back(
@@ -2032,7 +2034,8 @@ int main(int argc, char *argv[])
         err << "cannot create " << folder.path() << "\n";
         return 1;
     }
-    if (authors::PortraitCount != assets::PortraitCount || int(looks().size()) + 1 != assets::PortraitCount) {
+    if (authors::authorTable().size() != assets::PortraitCount
+        || int(looks().size()) + 1 != assets::PortraitCount) {
         err << "the author table, the portraits and their looks disagree in number\n";
         return 1;
     }

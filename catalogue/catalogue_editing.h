@@ -1,0 +1,92 @@
+#pragma once
+
+#include "catalogue/catalogue_store.h"
+#include "reader/text_file.h"
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+// The rules for changing the catalogue, over its store and the works' files in the program
+// folder. It keeps the mode: in browse mode the shown row may be saved and deleted; add mode
+// starts on the blank last row, and what is typed there reaches the table only through a
+// confirmed addition. A work's file is named by its title, so only a title that is one safe file
+// name is ever added or has its file deleted; adding under a title that another row uses replaces
+// the file they share; deleting a row takes its file only when no other row names it. Each
+// change writes the file and the row in the order that leaves the catalogue and the folder
+// consistent after a failure, and says what failed with the system's reason.
+// It does not show or ask anything: the catalogue window turns each result into a message or a
+// question, and asks before it calls a change the user must confirm.
+class CatalogueEditing {
+public:
+    enum class Mode { Browse, Add };
+
+    CatalogueEditing(CatalogueStore &store, QString programFolder);
+
+    Mode mode() const { return m_mode; }
+    // Add mode starts on the blank last row, where a new work goes.
+    void beginAddition();
+    // Back to browse mode without writing anything.
+    void cancelAddition() { m_mode = Mode::Browse; }
+
+    enum class SaveResult { Saved, SkippedInAddMode, Refused };
+    // Stores the boxes into the current row; in add mode nothing is stored. Refused means the
+    // catalogue file refused the write: the store's lastError() says why.
+    SaveResult saveBoxes(const CatalogueEntry &boxes);
+
+    // What a confirmed addition of these boxes would do, in the order the user hears of it.
+    enum class AdditionCheck {
+        NoTitle, // nothing to add
+        UnusableTitle, // the title cannot name a file
+        NoAuthor, // the author is missing
+        ReplacesAnotherWorksFile, // another row has the title: its file would be replaced
+        Ready,
+    };
+    AdditionCheck checkAddition(const CatalogueEntry &boxes) const;
+
+    struct AdditionResult {
+        enum class Outcome {
+            Added, // file written, row stored, browse mode again
+            Refused, // the boxes do not pass checkAddition(): nothing written
+            FileNotWritten, // the old file, if any, is as it was; no row written
+            RowRefused, // no row written; a file the addition created is removed again
+        };
+        Outcome outcome;
+        QString path; // the work's file, when the title names one
+        std::optional<TextFileError> fileError; // why the file was not written
+    };
+    // Writes the text as the work's rich-text file (replacing a file of that name at once), then
+    // stores the boxes into the current row, still in add mode, so that a refused row leaves no
+    // new file behind (the store's lastError() says why it refused). Call it only after the user
+    // accepted a replaced file.
+    AdditionResult confirmAddition(const CatalogueEntry &boxes, QStringView text);
+
+    // The title of the work a delete would remove: the current row's, never a box's. Nothing in
+    // add mode or on a row without a title.
+    std::optional<QString> workToDelete() const;
+
+    struct DeletionResult {
+        enum class Outcome {
+            Deleted, // the row, and its file when it was the last row naming it
+            NothingToDelete, // workToDelete() names nothing: nothing written
+            RowRefused, // the catalogue refused the change: the row and its file are kept
+            FileNotRemoved, // the row is gone but its file stays
+        };
+        Outcome outcome;
+        QString title;
+        std::optional<QString> filePath; // the file that went (or should have gone) with the row
+        QString reason; // the catalogue's or the system's words on a failure
+    };
+    // Removes the current row first, in its own write, so that a catalogue that refuses leaves the
+    // work and its file whole; then the work's file, unless another row has the same title or the
+    // title names no safe file. The store's cursor is left where its Delete() puts it.
+    DeletionResult deleteCurrentWork();
+
+private:
+    bool storeInCurrentRow(const CatalogueEntry &boxes);
+    bool anotherRowHasTitle(const QString &title) const;
+
+    CatalogueStore &m_store;
+    QString m_programFolder;
+    Mode m_mode = Mode::Browse;
+};

@@ -1,0 +1,328 @@
+#include "catalogue/catalogue_editing.h"
+#include "catalogue_fixture.h"
+#include "reader/text_file.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+
+using Rows = QList<CatalogueEntry>;
+using AdditionCheck = CatalogueEditing::AdditionCheck;
+using Added = CatalogueEditing::AdditionResult::Outcome;
+using Deleted = CatalogueEditing::DeletionResult::Outcome;
+Q_DECLARE_METATYPE(Rows)
+Q_DECLARE_METATYPE(CatalogueEntry)
+Q_DECLARE_METATYPE(AdditionCheck)
+Q_DECLARE_METATYPE(Added)
+Q_DECLARE_METATYPE(Deleted)
+
+namespace {
+
+const CatalogueEntry Blank {};
+const CatalogueEntry Old { "Стара", "А", "40/Arial/12/0/0" };
+const QString Tale = QStringLiteral("Нова приказка.\nИмало едно време цар, който имал три дъщери.");
+const QString Folk = QStringLiteral("Български народни приказки");
+const QByteArray OldText = "стар текст";
+
+// Every change on the Phones table fails as on a full disk.
+bool refuseEveryChange(const QString &catalogue)
+{
+    for (const char *event : { "INSERT", "UPDATE", "DELETE" }) {
+        const QByteArray sql = QByteArray("CREATE TRIGGER full_") + event + " BEFORE " + event
+            + " ON Phones BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
+        if (!runSql(catalogue, sql.constData()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// The catalogue's rules for adding, saving and deleting works, on a real catalogue file and
+// program folder, without any window.
+class TestCatalogueEditing : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<CatalogueStore> m_store;
+    std::unique_ptr<CatalogueEditing> m_editing;
+
+    QString filePath(const QString &name) const { return m_folder->filePath(name); }
+    QString catalogue() const { return filePath(QStringLiteral("BAZA.mdb")); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    QByteArray fileBytes(const QString &name) const
+    {
+        QFile file(filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Opens the catalogue over these rows on its first row, with the works' files in programFolder.
+    bool open(const Rows &rows, const QString &programFolder = {})
+    {
+        if (!writeCatalogue(catalogue(), rows))
+            return false;
+        auto opened = CatalogueStore::open(catalogue());
+        if (opened.error) {
+            qWarning() << opened.error->message();
+            return false;
+        }
+        m_store = std::move(opened.store);
+        m_store->MoveFirst();
+        m_editing = std::make_unique<CatalogueEditing>(
+            *m_store, programFolder.isEmpty() ? m_folder->path() : programFolder);
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+    }
+
+    void cleanup()
+    {
+        m_editing.reset();
+        m_store.reset();
+        m_folder.reset();
+    }
+
+    // Add mode starts on the blank last row; leaving it without a confirmation writes nothing,
+    // and what is typed there is never saved over the row the boxes show.
+    void addModeStoresOnlyWhatIsConfirmed()
+    {
+        QVERIFY(open({ Old, Blank }));
+        QCOMPARE(m_editing->mode(), CatalogueEditing::Mode::Browse);
+        m_editing->beginAddition();
+        QCOMPARE(m_editing->mode(), CatalogueEditing::Mode::Add);
+        QCOMPARE(m_store->position(), 1);
+        QCOMPARE(m_editing->saveBoxes({ "Нова", Folk, "" }), CatalogueEditing::SaveResult::SkippedInAddMode);
+        m_store->MovePrevious(); // stepping back to correct a work saves nothing either
+        QCOMPARE(m_editing->saveBoxes({ "Нова", Folk, "" }), CatalogueEditing::SaveResult::SkippedInAddMode);
+        QVERIFY(!m_editing->workToDelete());
+        QCOMPARE(m_editing->deleteCurrentWork().outcome, Deleted::NothingToDelete);
+        m_editing->cancelAddition();
+        QCOMPARE(m_editing->mode(), CatalogueEditing::Mode::Browse);
+        QCOMPARE(m_store->writeCount(), 0);
+        QCOMPARE(readCatalogue(catalogue()), (Rows { Old, Blank }));
+    }
+
+    void browseModeSavesTheBoxes_data()
+    {
+        QTest::addColumn<bool>("catalogueFull");
+        QTest::newRow("saved") << false;
+        QTest::newRow("catalogue refuses the row") << true;
+    }
+
+    void browseModeSavesTheBoxes()
+    {
+        QFETCH(bool, catalogueFull);
+        QVERIFY(open({ Old, Blank }));
+        if (catalogueFull)
+            QVERIFY(refuseEveryChange(catalogue()));
+        const CatalogueEntry corrected { "Стара", "А поправен", Old.Avtor };
+        QCOMPARE(m_editing->saveBoxes(corrected),
+            catalogueFull ? CatalogueEditing::SaveResult::Refused : CatalogueEditing::SaveResult::Saved);
+        QCOMPARE(readCatalogue(catalogue()).first(), catalogueFull ? Old : corrected);
+        if (catalogueFull)
+            QVERIFY2(
+                m_store->lastError().contains("database or disk is full"), qPrintable(m_store->lastError()));
+    }
+
+    // What a confirmed addition would do, in the order the user hears of it; the row being
+    // corrected (stepped back to in add mode) keeps its own title without a question.
+    void checksAnAdditionInOrder_data()
+    {
+        QTest::addColumn<CatalogueEntry>("boxes");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<AdditionCheck>("check");
+        QTest::newRow("new work") << CatalogueEntry { "Нова", Folk, "" } << 1 << AdditionCheck::Ready;
+        QTest::newRow("no title") << CatalogueEntry { "", Folk, "" } << 1 << AdditionCheck::NoTitle;
+        QTest::newRow("no title, no author") << CatalogueEntry {} << 1 << AdditionCheck::NoTitle;
+        QTest::newRow("title with a separator")
+            << CatalogueEntry { "../Извън", Folk, "" } << 1 << AdditionCheck::UnusableTitle;
+        QTest::newRow("reserved device name")
+            << CatalogueEntry { "CON", Folk, "" } << 1 << AdditionCheck::UnusableTitle;
+        QTest::newRow("unusable title, no author")
+            << CatalogueEntry { "..", "", "" } << 1 << AdditionCheck::UnusableTitle;
+        QTest::newRow("no author") << CatalogueEntry { "Без автор", "", "" } << 1 << AdditionCheck::NoAuthor;
+        QTest::newRow("another row's title")
+            << CatalogueEntry { "Стара", "Б", "" } << 1 << AdditionCheck::ReplacesAnotherWorksFile;
+        QTest::newRow("the corrected row's own title")
+            << CatalogueEntry { "Стара", "Б", "" } << 0 << AdditionCheck::Ready;
+        QTest::newRow("title differing in case")
+            << CatalogueEntry { "стара", "Б", "" } << 1 << AdditionCheck::Ready;
+    }
+
+    void checksAnAdditionInOrder()
+    {
+        QFETCH(CatalogueEntry, boxes);
+        QFETCH(int, row);
+        QFETCH(AdditionCheck, check);
+        QVERIFY(open({ Old, Blank }));
+        m_editing->beginAddition();
+        m_store->moveTo(row);
+        QCOMPARE(m_editing->checkAddition(boxes), check);
+        QCOMPARE(m_store->writeCount(), 0);
+    }
+
+    // The file and the row are both written, or the folder and the catalogue say exactly what
+    // is left: an old file of that name is replaced only together with its row, a new file never
+    // stays without one, and a refused addition stays in add mode.
+    void confirmsAnAddition_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("inAddMode");
+        QTest::addColumn<bool>("folderMissing");
+        QTest::addColumn<bool>("catalogueFull");
+        QTest::addColumn<Added>("outcome");
+        QTest::addColumn<bool>("oldFileReplaced");
+        QTest::newRow("new work") << "Нова" << true << false << false << Added::Added << false;
+        QTest::newRow("another row's file replaced")
+            << "Стара" << true << false << false << Added::Added << true;
+        QTest::newRow("browse mode") << "Нова" << false << false << false << Added::Refused << false;
+        QTest::newRow("unusable title") << "../Стара" << true << false << false << Added::Refused << false;
+        QTest::newRow("file cannot be written")
+            << "Нова" << true << true << false << Added::FileNotWritten << false;
+        QTest::newRow("catalogue refuses, new file")
+            << "Нова" << true << false << true << Added::RowRefused << false;
+        // The old file is already replaced when the row is refused; it still belongs to its row.
+        QTest::newRow("catalogue refuses, another row's file")
+            << "Стара" << true << false << true << Added::RowRefused << true;
+    }
+
+    void confirmsAnAddition()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, inAddMode);
+        QFETCH(bool, folderMissing);
+        QFETCH(bool, catalogueFull);
+        QFETCH(Added, outcome);
+        QFETCH(bool, oldFileReplaced);
+        writeFile(filePath(Old.Name + ".txt"), OldText);
+        const QString works = folderMissing ? filePath("missing") : m_folder->path();
+        QVERIFY(open({ Old, Blank }, works));
+        if (catalogueFull)
+            QVERIFY(refuseEveryChange(catalogue()));
+        if (inAddMode)
+            m_editing->beginAddition();
+        else
+            m_store->MoveLast();
+        const QStringList filesBefore
+            = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const CatalogueEntry boxes { title, Folk, "2/Arial/14/0/16777215" };
+
+        const auto result = m_editing->confirmAddition(boxes, Tale);
+        QCOMPARE(result.outcome, outcome);
+        const bool addModeLeft = outcome == Added::Added || !inAddMode;
+        QCOMPARE(
+            m_editing->mode(), addModeLeft ? CatalogueEditing::Mode::Browse : CatalogueEditing::Mode::Add);
+        const QString workFile = QDir(works).filePath(title + ".txt");
+        if (outcome != Added::Refused)
+            QCOMPARE(result.path, workFile);
+        QCOMPARE(result.fileError.has_value(), outcome == Added::FileNotWritten);
+        if (result.fileError) {
+            const QString message = result.fileError->message();
+            QVERIFY2(
+                message.contains(workFile) && message.contains(qt_error_string(ENOENT)), qPrintable(message));
+        }
+        if (outcome == Added::RowRefused)
+            QVERIFY(m_store->lastError().contains("database or disk is full"));
+
+        const Rows stored = readCatalogue(catalogue());
+        QCOMPARE(stored, outcome == Added::Added ? (Rows { Old, boxes }) : (Rows { Old, Blank }));
+        QCOMPARE(fileBytes(Old.Name + ".txt") == OldText, !oldFileReplaced);
+        const QStringList filesAfter
+            = QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        if (outcome == Added::Added) {
+            // The work's file is rich text that reads back as the reader's text.
+            QVERIFY(fileBytes(title + ".txt").startsWith("{\\rtf"));
+            const LoadedText written = loadTextFile(workFile);
+            QVERIFY(!written.error);
+            QCOMPARE(written.text, Tale);
+        } else {
+            QCOMPARE(filesAfter, filesBefore);
+        }
+    }
+
+    // A row goes first, alone; its file goes only with the last row naming it, and never when the
+    // title names no safe file; each failure says what is left and why.
+    void deletesTheCurrentWork_data()
+    {
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<QString>("file"); // made in the folder before; empty for none
+        QTest::addColumn<bool>("fileIsAFolder"); // cannot be removed as a file, even by the superuser
+        QTest::addColumn<bool>("catalogueFull");
+        QTest::addColumn<Deleted>("outcome");
+        QTest::addColumn<bool>("fileNamed"); // filePath() names the file
+        QTest::addColumn<bool>("fileKept");
+        const CatalogueEntry work { "Хитър Петър", Folk, "" };
+        const QString file = work.Name + ".txt";
+        QTest::newRow("last row naming the file")
+            << Rows { work, Old, Blank } << file << false << false << Deleted::Deleted << true << false;
+        QTest::newRow("title shared by another row")
+            << Rows { work, { work.Name, "Друг", "" }, Blank } << file << false << false << Deleted::Deleted
+            << false << true;
+        QTest::newRow("file already missing")
+            << Rows { work, Blank } << QString() << false << false << Deleted::Deleted << true << false;
+        QTest::newRow("title outside the folder") << Rows { { "../secret", "A", "" }, Blank } << "secret.txt"
+                                                  << false << false << Deleted::Deleted << false << true;
+        QTest::newRow("catalogue refuses the row")
+            << Rows { work, Blank } << file << false << true << Deleted::RowRefused << false << true;
+        QTest::newRow("file cannot be removed")
+            << Rows { work, Blank } << file << true << false << Deleted::FileNotRemoved << true << true;
+        QTest::newRow("blank row") << Rows { Blank } << QString() << false << false
+                                   << Deleted::NothingToDelete << false << false;
+    }
+
+    void deletesTheCurrentWork()
+    {
+        QFETCH(Rows, rows);
+        QFETCH(QString, file);
+        QFETCH(bool, fileIsAFolder);
+        QFETCH(bool, catalogueFull);
+        QFETCH(Deleted, outcome);
+        QFETCH(bool, fileNamed);
+        QFETCH(bool, fileKept);
+        // The works live in a folder of their own, so that a title can try to climb out of it.
+        QVERIFY(QDir(m_folder->path()).mkpath("works"));
+        const QString works = filePath("works");
+        const QString fileOnDisk = file == "secret.txt" ? filePath(file) : QDir(works).filePath(file);
+        if (fileIsAFolder)
+            QVERIFY(QDir(works).mkpath(file + "/inside"));
+        else if (!file.isEmpty())
+            writeFile(fileOnDisk, OldText);
+        QVERIFY(open(rows, works));
+        if (catalogueFull)
+            QVERIFY(refuseEveryChange(catalogue()));
+
+        QCOMPARE(m_editing->workToDelete(),
+            rows.first().isBlank() ? std::nullopt : std::optional(rows.first().Name));
+        const auto result = m_editing->deleteCurrentWork();
+        QCOMPARE(result.outcome, outcome);
+        QCOMPARE(result.filePath.has_value(), fileNamed);
+        if (fileNamed)
+            QCOMPARE(*result.filePath, QDir(works).filePath(rows.first().Name + ".txt"));
+        if (!file.isEmpty())
+            QCOMPARE(QFileInfo::exists(fileOnDisk), fileKept);
+        const bool rowGone = outcome == Deleted::Deleted || outcome == Deleted::FileNotRemoved;
+        QCOMPARE(readCatalogue(catalogue()), rowGone ? rows.mid(1) : rows);
+        if (outcome == Deleted::RowRefused)
+            QVERIFY2(result.reason.contains("database or disk is full"), qPrintable(result.reason));
+        if (outcome == Deleted::FileNotRemoved)
+            QVERIFY2(!result.reason.isEmpty(), "the system's reason is missing");
+        if (outcome != Deleted::NothingToDelete)
+            QCOMPARE(result.title, rows.first().Name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogueEditing)
+#include "tst_catalogue_editing.moc"
