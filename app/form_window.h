@@ -13,6 +13,11 @@ public:
     virtual void Form_Load() { }
     virtual void Form_Unload() { }
 
+    // The window's reload mark is set: the reader is to number its pages again from the next
+    // spread it takes. Only the catalogue and the settings window set one.
+    virtual bool reloadRequested() const { return false; }
+    virtual void clearReloadMark() { }
+
     // Places the window's client area in the middle of the screen.
     void centreOnScreen();
 

@@ -4,7 +4,6 @@
 #include "app/windows.h"
 #include "app/x11_window_hints.h"
 #include "assets/asset_paths.h"
-#include "reader/form1_reader_window.h"
 #include "reader/twips.h"
 
 #include <QCloseEvent>
@@ -40,7 +39,7 @@ void frmSplash::Timer2_Timer()
     Timer2->stop();
     // The reader's load loads the catalogue, and the catalogue's load unloads this window. That
     // unload only schedules the deletion, so the rest of this handler still runs.
-    Form1 &reader = Windows::the().form1();
+    FormWindow &reader = Windows::the().loadWindow(WindowName::Reader);
     reader.show();
     // The reader's own timer shows it again once its frame is in place.
     reader.hide();

@@ -3,6 +3,7 @@
 #include "app/form2_taskbar_window.h"
 #include "app/frmsplash_splash_window.h"
 #include "app/platform.h"
+#include "app/restart_mark.h"
 #include "app/x11_window_hints.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "reader/form1_reader_window.h"
@@ -10,7 +11,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QTimer>
+#include <algorithm>
 
 Windows &Windows::the()
 {
@@ -29,6 +32,61 @@ FormN &Windows::formN() { return load<FormN>(WindowName::Settings); }
 Form2 &Windows::form2() { return load<Form2>(WindowName::Taskbar); }
 Form1 &Windows::form1() { return load<Form1>(WindowName::Reader); }
 FormB &Windows::formB() { return load<FormB>(WindowName::Catalogue); }
+
+FormWindow &Windows::loadWindow(WindowName name)
+{
+    switch (name) {
+    case WindowName::Splash: return splash();
+    case WindowName::Reader: return form1();
+    case WindowName::Catalogue: return formB();
+    case WindowName::Settings: return formN();
+    case WindowName::Taskbar: return form2();
+    }
+    Q_UNREACHABLE();
+}
+
+ReaderCalls &Windows::reader() { return form1(); }
+
+ReaderCalls *Windows::loadedReader() const { return static_cast<Form1 *>(window(WindowName::Reader)); }
+
+CatalogueCalls *Windows::catalogue() const { return static_cast<FormB *>(window(WindowName::Catalogue)); }
+
+bool Windows::takeReloadRequest()
+{
+    const WindowName marked[] = { WindowName::Catalogue, WindowName::Settings };
+    const bool requested = std::any_of(std::begin(marked), std::end(marked), [this](WindowName name) {
+        const FormWindow *form = window(name);
+        return form && form->isVisible() && form->reloadRequested();
+    });
+    if (!requested)
+        return false;
+    for (WindowName name : marked) {
+        if (FormWindow *form = window(name))
+            form->clearReloadMark();
+    }
+    for (WindowName name : marked) {
+        if (FormWindow *form = window(name))
+            form->hide();
+    }
+    return true;
+}
+
+bool Windows::startRelauncher()
+{
+    Platform &platform = this->platform();
+    const QString relauncher = QDir(platform.programFolder()).filePath(QStringLiteral("REVO"));
+    restartmark::record(platform.temporaryFolder(), platform.programFolder(), platform.now());
+    // The relauncher waits before it starts the program again, so it is started while this program
+    // still stands: a failure is told before anything is unloaded, since the last unload ends the
+    // program and would close the message unread.
+    if (platform.startProgram(relauncher))
+        return true;
+    restartmark::takeRecent(platform.temporaryFolder(), platform.programFolder(), platform.now());
+    const QString why
+        = QStringLiteral("Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.");
+    endProgram(why.arg(relauncher));
+    return false;
+}
 
 bool Windows::readerShowsText() const
 {

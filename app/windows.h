@@ -12,6 +12,8 @@ class FormB;
 class FormN;
 class frmSplash;
 class Platform;
+class CatalogueCalls;
+class ReaderCalls;
 
 enum class WindowName { Splash, Reader, Catalogue, Settings, Taskbar };
 
@@ -33,6 +35,21 @@ public:
     FormB &formB();
     FormN &formN();
     Form2 &form2();
+
+    // The window of that name, loaded on first use, for what every window offers.
+    FormWindow &loadWindow(WindowName name);
+    // The calls the reader and the catalogue offer the other windows: the reader is loaded on
+    // first use; the catalogue only when it is loaded, else nothing.
+    ReaderCalls &reader();
+    ReaderCalls *loadedReader() const;
+    CatalogueCalls *catalogue() const;
+
+    // A reload of the pages asked by the catalogue or the settings window while on show: the
+    // marks of both are cleared and both windows hidden, for the reader to start numbering again.
+    bool takeReloadRequest();
+    // Starts the relauncher, which starts the program again once this one has ended. A failure
+    // is told and ends the program; false then.
+    bool startRelauncher();
 
     // Whether the reader's two pages show a text that could be added as a work.
     bool readerShowsText() const;

@@ -2,11 +2,8 @@
 
 #include "bench/bench_support.h"
 #include "reader/book_layout.h"
+#include "reader/book_model.h"
 #include "reader/display_pane.h"
-#include "reader/page_measurer.h"
-#include "reader/page_store.h"
-#include "reader/pane_format.h"
-#include "reader/rich_text_view.h"
 #include "reader/text_file.h"
 #include "reader/text_source.h"
 
@@ -79,45 +76,52 @@ double peakRssMb()
 
 double round2(double value) { return std::round(value * 100) / 100; }
 
-// The reader's working view and panes, cutting pages as its timers do.
+// The reader's book model and panes, taking pages as the reader's timers do: the left page of a
+// spread with the next page measured, then the right page with the next spread's left measured.
+// A page's cost is its measuring and cutting; the pane showing it is counted apart, in the tick.
 class Pager {
 public:
-    Pager(RichTextView &workingView, PageMeasurer &measurer)
-        : R1(workingView)
-        , m_measurer(measurer)
+    Pager(BookModel &book, DisplayPane &left, DisplayPane &right)
+        : m_book(book)
+        , m_left(left)
+        , m_right(right)
     {
     }
 
-    // Cuts the page at the working view's caret off the front and sets it into `pane`, as a tick
-    // of the reader's page timers does. The page's cost is its measuring and cutting; the pane
-    // showing it is counted apart, in the tick.
-    void takePage(DisplayPane &pane)
+    void takePage()
     {
         QElapsedTimer timer;
         timer.start();
-        R1.selectOnePage(m_measurer);
-        const PageStore::Page page = m_pages.page(m_pages.take(R1.selectionLength()));
+        const bool left = m_book.pages().TakenCount() % 2 == 0;
+        if (left)
+            m_book.takeLeftPage();
+        else
+            m_book.takeRightPage();
         const double beforePane = elapsedMs(timer);
-        pane.setPageText(R1.content().window(page.start, page.length));
+        DisplayPane &pane = left ? m_left : m_right;
+        pane.setPageText(left ? m_book.spread().left : m_book.spread().right);
         // The pane lays its page out now, as it must before it is painted.
         pane.document()->size();
         const double afterPane = elapsedMs(timer);
-        R1.setSelectedText(QString());
+        if (!left)
+            m_book.selectNextPage();
         const double done = elapsedMs(timer);
+        nextMeasuredMs = done - afterPane;
         pageMs.push_back(beforePane + (done - afterPane));
         tickMs.push_back(done);
     }
 
-    bool textLeft() const { return R1.length() > 0; }
-    const PageStore &pages() const { return m_pages; }
+    bool textLeft() const { return m_book.working().length() > 0; }
+    const PageStore &pages() const { return m_book.pages(); }
 
     std::vector<double> pageMs;
     std::vector<double> tickMs;
+    double nextMeasuredMs = 0; // of the last tick: measuring the page after the one it took
 
 private:
-    RichTextView &R1;
-    PageMeasurer &m_measurer;
-    PageStore m_pages;
+    BookModel &m_book;
+    DisplayPane &m_left;
+    DisplayPane &m_right;
 };
 
 void showAndSettle(DisplayPane &pane)
@@ -193,36 +197,35 @@ int runPaginateBench(const QStringList &args)
     DisplayPane l2;
     showAndSettle(l1);
     showAndSettle(l2);
-    RichTextView R0;
-    RichTextView R1;
-    PageMeasurer measurer;
+    BookModel book;
 
     QElapsedTimer timer;
     timer.start();
-    if (const auto error = R0.loadFromFile(options->path)) {
+    if (const auto error = book.loadFile(options->path)) {
         QTextStream(stderr) << error->message() << "\n";
         return 1;
     }
-    R1.shareContent(R0);
+    book.startFromFirstPage();
+    book.renumberPages();
     const double loadMs = elapsedMs(timer);
 
     // From here as the reader goes on after loading: the reading font for panes and measurer,
     // then the left and the right page of the first spread.
     timer.restart();
-    PaneFormat format = l1.format();
-    format.fontFamily = options->fontFamily;
-    format.fontPointSize = options->pointSize;
-    format.paneSize = layoutBook(toTwips(options->screen)).pagePixels();
+    book.setPaneSize(layoutBook(toTwips(options->screen)).pagePixels());
+    book.setType(options->fontFamily, options->pointSize);
+    const PaneFormat format = book.format();
     l1.setFormat(format);
     l2.setFormat(format);
-    measurer.setFormat(format);
-    Pager pager(R1, measurer);
-    pager.takePage(l2);
-    pager.takePage(l1);
-    const double firstSpreadMs = elapsedMs(timer);
+    book.selectNextPage();
+    Pager pager(book, l2, l1);
+    pager.takePage();
+    pager.takePage();
+    // The first spread is on show before the page after it is measured.
+    const double firstSpreadMs = elapsedMs(timer) - pager.nextMeasuredMs;
 
     while (pager.textLeft() && (options->pageLimit < 0 || pager.pages().TakenCount() < options->pageLimit))
-        pager.takePage(pager.pages().TakenCount() % 2 == 0 ? l2 : l1);
+        pager.takePage();
     const double rssMb = peakRssMb();
 
     // Pages that hold text; the first spread of a short text may end with an empty page.
@@ -241,7 +244,7 @@ int runPaginateBench(const QStringList &args)
         { QStringLiteral("font"), options->fontFamily },
         { QStringLiteral("size"), options->pointSize },
         { QStringLiteral("bytes"), QFile(options->path).size() },
-        { QStringLiteral("chars"), R0.length() },
+        { QStringLiteral("chars"), book.master().length() },
         { QStringLiteral("load_ms"), round2(loadMs) },
         { QStringLiteral("first_spread_ms"), round2(firstSpreadMs) },
         { QStringLiteral("pages"), pages },
@@ -257,7 +260,7 @@ int runPaginateBench(const QStringList &args)
     if (options->verify) {
         timer.restart();
         figures.insert(QStringLiteral("verify_failures"),
-            verifyPages(options->path, pager.pages(), R0.content(), format, !pager.textLeft()));
+            verifyPages(options->path, pager.pages(), book.master().content(), format, !pager.textLeft()));
         figures.insert(QStringLiteral("verify_s"), round2(elapsedMs(timer) / 1000));
     }
     printFigures(figures);

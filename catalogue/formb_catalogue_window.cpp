@@ -2,15 +2,14 @@
 
 #include "app/combo_choice_guard.h"
 #include "app/platform.h"
+#include "app/reader_calls.h"
+#include "app/reload_mark.h"
 #include "app/windows.h"
 #include "assets/asset_paths.h"
 #include "catalogue/author_table.h"
 #include "catalogue/portrait_placement.h"
 #include "catalogue/work_path.h"
 #include "reader/text_file.h"
-#include "reader/display_pane.h"
-#include "reader/form1_reader_window.h"
-#include "reader/rich_text_view.h"
 #include "reader/twips.h"
 
 #include <QAbstractItemView>
@@ -505,25 +504,23 @@ void FormB::Combo1_Click()
     if (!m_store)
         return;
     Tarsene();
-    Form1 &reader = Windows::the().form1();
     const auto path = workPath(Windows::the().platform().programFolder(), TxtName->text());
     Label4->clear();
-    reader.beginLoad(QStringLiteral("    Файлът е голям и ще е необходимо малко време!"));
-    // A title that is no safe file name is never opened: it reads as a missing file.
-    const auto error = path ? reader.R0->loadFromFile(*path) : std::optional<TextFileError>(TextFileError {});
-    if (error) {
-        reader.showOpenFailure(QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
+    const qint64 rowId = m_store->rowId(m_store->position());
+    if (!Windows::the().reader().openWork(path.value_or(QString()), TxtAvtor->text(), rowId))
         return;
-    }
     WorkPath = *path;
-    reader.setCatalogueWork(m_store->rowId(m_store->position()));
-    reader.text1->setText(TxtAvtor->text());
-    Label4->setText(QStringLiteral("Nov"));
-    // The working view starts again at the text's beginning, in the type just applied.
-    reader.R1->shareContent(*reader.R0);
-    reader.TakeNextSpread();
+    reloadmark::set(*Label4);
     focusNextChild();
 }
+
+bool FormB::showsRecord() const { return !TxtName->text().isEmpty(); }
+
+QString FormB::pickedTitle() const { return Combo1->currentText(); }
+
+bool FormB::reloadRequested() const { return reloadmark::isSet(*Label4); }
+
+void FormB::clearReloadMark() { Label4->clear(); }
 
 void FormB::storeReadingState(qint64 rowId, const QString &record)
 {
@@ -703,9 +700,9 @@ void FormB::Dobavi_Click()
     case CatalogueEditing::AdditionCheck::Ready:
         break;
     }
-    Form1 &reader = Windows::the().form1();
+    ReaderCalls &reader = Windows::the().reader();
     entry.Avtor = reader.composeReadingState();
-    const auto added = m_editing->confirmAddition(entry, reader.R0->text());
+    const auto added = m_editing->confirmAddition(entry, reader.bookText());
     using Outcome = CatalogueEditing::AdditionResult::Outcome;
     if (added.outcome == Outcome::Refused)
         return;

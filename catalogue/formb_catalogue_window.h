@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/catalogue_calls.h"
 #include "app/form_window.h"
 #include "catalogue/catalogue_editing.h"
 #include "catalogue/catalogue_lists.h"
@@ -22,7 +23,7 @@ class QToolButton;
 // It does not read or lay out any work's text: the reader window does that. Nor does it decide
 // what a save, an addition or a delete may write: CatalogueEditing does, and the window asks the
 // user's consent and shows the outcome.
-class FormB final : public FormWindow {
+class FormB final : public FormWindow, public CatalogueCalls {
     Q_OBJECT
 public:
     explicit FormB(QWidget *parent = nullptr);
@@ -34,7 +35,7 @@ public:
     void Pokazi();   // "Show": copy the current row into the boxes.
     void Zapishi();  // "Save": copy the boxes into the current row; never in add mode.
     void NovZapis(); // "New record": append a blank row and make it current.
-    void Napred();   // "Forward": save the boxes, then step to the next row; never in add mode.
+    void Napred() override; // "Forward": save the boxes, then step to the next row; never in add mode.
 
     void Spisak();      // "List": rebuild the works, authors and author-picker lists.
     void SpisakAv();    // "List by author": the works of the author picked in Combo2.
@@ -58,11 +59,15 @@ public:
 
     // Writes a reading state into the row with this key, whatever its other fields hold, and
     // into the boxes too when they show that row.
-    void storeReadingState(qint64 rowId, const QString &record);
+    void storeReadingState(qint64 rowId, const QString &record) override;
+    bool showsRecord() const override;
+    QString pickedTitle() const override;
+    bool reloadRequested() const override;
+    void clearReloadMark() override;
 
     // Browse mode buttons: delete always, add only when the reader shows a text; in add mode
     // nothing changes.
-    void showBrowseButtons(bool textToAdd);
+    void showBrowseButtons(bool textToAdd) override;
 
     CatalogueStore *store() const { return m_store.get(); }
     QString WorkPath; // The file of the work last opened, added or deleted.

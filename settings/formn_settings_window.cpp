@@ -3,11 +3,10 @@
 #include "app/combo_choice_guard.h"
 #include "app/picture_box.h"
 #include "app/platform.h"
+#include "app/reader_calls.h"
+#include "app/reload_mark.h"
 #include "app/windows.h"
 #include "assets/asset_paths.h"
-#include "reader/display_pane.h"
-#include "reader/form1_reader_window.h"
-#include "reader/rich_text_view.h"
 #include "reader/twips.h"
 #include "settings/type_choices.h"
 
@@ -18,7 +17,6 @@
 
 namespace {
 
-const QString ReloadMark = QStringLiteral("Nov");
 constexpr TwipSize ClientArea { 3630, 2955 };
 const QColor ComboGrey(224, 224, 224);
 
@@ -123,12 +121,16 @@ void FormN::Form_Load()
         combo->addItems(entries);
         setBoxText(combo, text);
     }
-    if (Form1 *r = reader()) {
-        setBoxText(Combo1, r->l1->format().fontFamily);
-        setBoxText(Combo2, typechoices::sizeText(r->l1->format().fontPointSize));
+    if (const ReaderCalls *r = reader()) {
+        setBoxText(Combo1, r->readingType().fontName);
+        setBoxText(Combo2, typechoices::sizeText(r->readingType().points));
     }
     centreOnScreen();
 }
+
+bool FormN::reloadRequested() const { return reloadmark::isSet(*Label4); }
+
+void FormN::clearReloadMark() { Label4->clear(); }
 
 void FormN::paintEvent(QPaintEvent *)
 {
@@ -137,38 +139,37 @@ void FormN::paintEvent(QPaintEvent *)
     painter.drawPixmap(0, 0, m_panel);
 }
 
-Form1 *FormN::reader() { return static_cast<Form1 *>(Windows::the().window(WindowName::Reader)); }
+ReaderCalls *FormN::reader() { return Windows::the().loadedReader(); }
 
 void FormN::Combo1_Click(int index)
 {
-    Form1 *r = reader();
+    ReaderCalls *r = reader();
     if (!r || index < 0 || index >= Combo1->count())
         return;
-    r->setReadingFont(Combo1->itemText(index), r->l1->format().fontPointSize);
+    r->setReadingType({ Combo1->itemText(index), r->readingType().points });
     requestReload(*r);
 }
 
 void FormN::Combo2_Click(int index)
 {
-    Form1 *r = reader();
+    ReaderCalls *r = reader();
     if (!r || index < 0 || index >= Combo2->count())
         return;
-    r->setReadingFont(r->l1->format().fontFamily, Combo2->itemText(index).toInt());
+    r->setReadingType({ r->readingType().fontName, double(Combo2->itemText(index).toInt()) });
     requestReload(*r);
 }
 
 void FormN::Picture2_Click()
 {
-    Form1 *r = reader();
+    ReaderCalls *r = reader();
     if (!r)
         return;
-    const std::optional<QColor> chosen = Windows::the().platform().chooseColour(this, r->l1->paneColour());
+    const std::optional<QColor> chosen = Windows::the().platform().chooseColour(this, r->paneColour());
     if (!chosen || !chosen->isValid())
         return;
     // Opaque, as a reading state keeps it. The working views and the desk keep their colours.
     const QColor colour = QColor::fromRgb(chosen->rgb());
-    r->l1->setPaneColour(colour);
-    r->l2->setPaneColour(colour);
+    r->setPaneColour(colour);
     // Once the chooser has closed, the focus moves on to the next control of this window.
     QMetaObject::invokeMethod(
         this, [this] { focusNextChild(); }, Qt::QueuedConnection);
@@ -176,11 +177,11 @@ void FormN::Picture2_Click()
 
 void FormN::Picture3_Click()
 {
-    Form1 *r = reader();
+    ReaderCalls *r = reader();
     if (!r)
         return;
-    QFont initial(r->l1->format().fontFamily);
-    initial.setPointSizeF(r->l1->format().fontPointSize);
+    QFont initial(r->readingType().fontName);
+    initial.setPointSizeF(r->readingType().points);
     const std::optional<QFont> chosen = Windows::the().platform().chooseFont(this, initial);
     if (!chosen)
         return;
@@ -192,24 +193,23 @@ void FormN::Picture3_Click()
         return;
     // OK on the type the book already has changes nothing, not even the place in the text (nor
     // a size of 14.25 points that the chooser showed as 14).
-    if (face == r->l1->format().fontFamily && chosen->pointSizeF() == initial.pointSizeF())
+    if (face == r->readingType().fontName && chosen->pointSizeF() == initial.pointSizeF())
         return;
-    r->setReadingFont(face, *points);
+    r->setReadingType({ face, double(*points) });
     setBoxText(Combo1, face);
     setBoxText(Combo2, QString::number(*points));
     requestReload(*r);
 }
 
-void FormN::requestReload(Form1 &r)
+void FormN::requestReload(ReaderCalls &r)
 {
     // With no text loaded there is nothing to lay out, and empty pages take no numbers. While a
     // document converts, the book under the waiting text is about to be replaced.
-    if (r.R0->length() == 0 || r.isConverting())
+    if (!r.acceptsNewType())
         return;
     // A spread still being taken, or a fast-forward, would carry pages cut in the old type into
     // the new layout.
     r.stopTurning();
-    Label4->setText(ReloadMark);
-    r.R1->shareContent(*r.R0);
-    r.TakeNextSpread();
+    reloadmark::set(*Label4);
+    r.startAgainFromFirstPage();
 }

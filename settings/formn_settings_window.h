@@ -4,7 +4,7 @@
 
 #include <QPixmap>
 
-class Form1;
+class ReaderCalls;
 class PictureBox;
 class QComboBox;
 class QLabel;
@@ -12,7 +12,7 @@ class QLabel;
 // The settings window: the typeface, the type size and the page colour of the reader, applied
 // at once. A typeface or size change makes the reader lay the text out again from its first
 // page; a colour change repaints the two pages and keeps the reader where it is.
-// It stores nothing: the reader's panes hold what was chosen. The standard colour and font
+// It stores nothing: the reader holds what was chosen. The standard colour and font
 // choosers come from the platform.
 class FormN final : public FormWindow {
     Q_OBJECT
@@ -25,6 +25,9 @@ public:
     void Combo2_Click(int index); // A size picked from the list.
     void Picture2_Click(); // Choose the page colour.
     void Picture3_Click(); // Choose typeface and size in the font chooser.
+
+    bool reloadRequested() const override;
+    void clearReloadMark() override;
 
     QComboBox *Combo1; // Typeface: the list, or a face chosen in the font chooser.
     QLabel *Label4; // Its caption is the reload mark, "Nov" while a reload waits for the reader.
@@ -40,8 +43,8 @@ private:
     void placeControls();
     void connectHandlers();
 
-    static Form1 *reader();
-    void requestReload(Form1 &reader);
+    static ReaderCalls *reader();
+    void requestReload(ReaderCalls &reader);
 
     QPixmap m_panel;
 };
