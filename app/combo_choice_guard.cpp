@@ -42,8 +42,7 @@ bool ComboChoiceGuard::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

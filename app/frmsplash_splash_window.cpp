@@ -51,7 +51,6 @@ void frmSplash::paintEvent(QPaintEvent *)
     painter.drawPixmap(0, 0, m_picture);
 }
 
-
 void frmSplash::closeEvent(QCloseEvent *event)
 {
     // A key press such as Alt+F4 must not end the start half way: only the catalogue's load

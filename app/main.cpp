@@ -24,10 +24,8 @@ int main(int argc, char *argv[])
     // ends before it has opened the catalogue.
     SingleProgram single(platform.programFolder());
     switch (single.claim()) {
-    case SingleProgram::Claim::Claimed:
-        break;
-    case SingleProgram::Claim::Forwarded:
-        return 0;
+    case SingleProgram::Claim::Claimed: break;
+    case SingleProgram::Claim::Forwarded: return 0;
     case SingleProgram::Claim::Unanswered:
         platform.messageBox(nullptr, QStringLiteral("Веларион"),
             QStringLiteral("Веларион вече работи с папката %1.").arg(platform.programFolder()),

@@ -27,8 +27,8 @@ public:
     virtual QString temporaryFolder() const = 0;
     virtual QDateTime now() const = 0;
 
-    virtual MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text,
-        MessageIcon icon, MessageButtons buttons)
+    virtual MessageAnswer messageBox(
+        QWidget *parent, const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons)
         = 0;
     // An empty result means the user cancelled.
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;

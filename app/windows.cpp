@@ -82,8 +82,8 @@ bool Windows::startRelauncher()
     if (platform.startProgram(relauncher))
         return true;
     restartmark::takeRecent(platform.temporaryFolder(), platform.programFolder(), platform.now());
-    const QString why
-        = QStringLiteral("Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.");
+    const QString why = QStringLiteral(
+        "Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.");
     endProgram(why.arg(relauncher));
     return false;
 }
@@ -112,7 +112,8 @@ void Windows::unload(FormWindow *window)
     --m_unloading;
     window->hide();
     window->deleteLater();
-    if (m_unloading == 0 && std::all_of(m_windows.begin(), m_windows.end(), [](const auto &w) { return w.isNull(); }))
+    if (m_unloading == 0
+        && std::all_of(m_windows.begin(), m_windows.end(), [](const auto &w) { return w.isNull(); }))
         emit lastWindowUnloaded();
 }
 
@@ -134,7 +135,8 @@ void Windows::endProgram(const QString &message)
             timer->stop();
         window->hide();
     }
-    platform().messageBox(nullptr, QStringLiteral("Веларион"), message, MessageIcon::Critical, MessageButtons::Ok);
+    platform().messageBox(
+        nullptr, QStringLiteral("Веларион"), message, MessageIcon::Critical, MessageButtons::Ok);
     platform().endProgram(1);
 }
 

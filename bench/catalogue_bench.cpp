@@ -34,8 +34,10 @@ bool buildCatalogue(const QString &path, int rows, int authors)
     for (int i = 0; i < rows; ++i) {
         created.store->AddNew();
         created.store->setField(CatalogueField::Name, QStringLiteral("Произведение %1").arg(i + 1));
-        created.store->setField(CatalogueField::Number, QStringLiteral("Автор %1").arg(std::min(i / perAuthor, authors - 1) + 1));
-        created.store->setField(CatalogueField::Avtor, QStringLiteral("%1/Arial/14.25/12640511/8438015").arg(i % 300));
+        created.store->setField(
+            CatalogueField::Number, QStringLiteral("Автор %1").arg(std::min(i / perAuthor, authors - 1) + 1));
+        created.store->setField(
+            CatalogueField::Avtor, QStringLiteral("%1/Arial/14.25/12640511/8438015").arg(i % 300));
         if (!created.store->Update())
             return false;
     }
@@ -51,7 +53,8 @@ int runCatalogueBench(const QStringList &args)
     const int rows = flagValue(args, QStringLiteral("--rows"), QStringLiteral("5000")).toInt();
     const int authors = flagValue(args, QStringLiteral("--authors"), QStringLiteral("400")).toInt();
     QTemporaryDir dir;
-    if (rows < 1 || authors < 1 || !buildCatalogue(QDir(dir.path()).filePath(QStringLiteral("BAZA.mdb")), rows, authors)) {
+    if (rows < 1 || authors < 1
+        || !buildCatalogue(QDir(dir.path()).filePath(QStringLiteral("BAZA.mdb")), rows, authors)) {
         QTextStream(stderr) << "cannot build the catalogue\n";
         return 1;
     }

@@ -73,16 +73,11 @@ std::string utf8Of(unsigned char c)
     if (c >= 0xC0)
         return encode(0x0410 + (c - 0xC0));
     switch (c) {
-    case 0x84:
-        return encode(0x201E);
-    case 0x85:
-        return encode(0x2026);
-    case 0x93:
-        return encode(0x201C);
-    case 0x97:
-        return encode(0x2014);
-    case 0xB9:
-        return encode(0x2116);
+    case 0x84: return encode(0x201E);
+    case 0x85: return encode(0x2026);
+    case 0x93: return encode(0x201C);
+    case 0x97: return encode(0x2014);
+    case 0xB9: return encode(0x2116);
     }
     std::fprintf(stderr, "no UTF-8 form for byte 0x%02X\n", c);
     std::exit(1);

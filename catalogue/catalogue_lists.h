@@ -17,7 +17,7 @@ struct AuthorRun {
 
 struct WorksListing {
     QStringList entries; // "title / author"
-    QVector<int> rows;   // the row index (from 0) of each entry
+    QVector<int> rows; // the row index (from 0) of each entry
 };
 
 struct CatalogueListing {

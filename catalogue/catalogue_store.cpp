@@ -39,9 +39,13 @@ QString CatalogueOpenError::message() const
     case Reason::NotAFile: why = QStringLiteral("това не е файл"); break;
     case Reason::Empty: why = QStringLiteral("файлът е празен"); break;
     case Reason::Unreadable: why = QStringLiteral("файлът не може да бъде прочетен"); break;
-    case Reason::ReadOnly: why = QStringLiteral("файлът е само за четене и промените не биха могли да бъдат записани"); break;
+    case Reason::ReadOnly:
+        why = QStringLiteral("файлът е само за четене и промените не биха могли да бъдат записани");
+        break;
     case Reason::NotADatabase: why = QStringLiteral("файлът не е база данни"); break;
-    case Reason::NotACatalogue: why = QStringLiteral("в базата данни няма таблица Phones с полета Name, Number и Avtor"); break;
+    case Reason::NotACatalogue:
+        why = QStringLiteral("в базата данни няма таблица Phones с полета Name, Number и Avtor");
+        break;
     }
     QString text = QStringLiteral("Каталогът %1 не може да бъде отворен: %2.").arg(path, why);
     if (!detail.isEmpty())
@@ -74,7 +78,8 @@ CatalogueStore::Opened CatalogueStore::open(const QString &path)
     const auto permissions = info.permissions();
     if (!info.isReadable() || !hasAnyOf(permissions, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther))
         return failure(Reason::Unreadable);
-    if (!info.isWritable() || !hasAnyOf(permissions, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))
+    if (!info.isWritable()
+        || !hasAnyOf(permissions, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))
         return failure(Reason::ReadOnly);
 
     sqlite3 *db = nullptr;
@@ -105,11 +110,12 @@ CatalogueStore::Opened CatalogueStore::open(const QString &path)
 CatalogueStore::Opened CatalogueStore::create(const QString &path)
 {
     if (QFileInfo::exists(path))
-        return Opened { nullptr, CatalogueOpenError { CatalogueOpenError::Reason::NotAFile, path,
-                                     QStringLiteral("файлът вече съществува") } };
+        return Opened { nullptr,
+            CatalogueOpenError {
+                CatalogueOpenError::Reason::NotAFile, path, QStringLiteral("файлът вече съществува") } };
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(
+        QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     const char *schema = "CREATE TABLE Phones ("
                          " id INTEGER PRIMARY KEY,"
                          " Name TEXT NOT NULL DEFAULT '',"
@@ -118,7 +124,8 @@ CatalogueStore::Opened CatalogueStore::create(const QString &path)
     if (rc != SQLITE_OK || sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString detail = db ? engineMessage(db) : QString();
         sqlite3_close(db);
-        return Opened { nullptr, CatalogueOpenError { CatalogueOpenError::Reason::Unreadable, path, detail } };
+        return Opened { nullptr,
+            CatalogueOpenError { CatalogueOpenError::Reason::Unreadable, path, detail } };
     }
     return Opened { std::unique_ptr<CatalogueStore>(new CatalogueStore(db, path)), std::nullopt };
 }
@@ -127,7 +134,8 @@ bool CatalogueStore::loadRows(QString *error)
 {
     sqlite3_stmt *stmt = nullptr;
     // Reading the schema is the first touch of the file: a non-database fails here.
-    if (sqlite3_prepare_v2(m_db, "SELECT rowid, Name, Number, Avtor FROM Phones ORDER BY rowid", -1, &stmt, nullptr)
+    if (sqlite3_prepare_v2(
+            m_db, "SELECT rowid, Name, Number, Avtor FROM Phones ORDER BY rowid", -1, &stmt, nullptr)
         != SQLITE_OK) {
         *error = engineMessage(m_db);
         sqlite3_finalize(stmt);

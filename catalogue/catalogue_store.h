@@ -9,9 +9,9 @@ struct sqlite3;
 
 // One row of the catalogue table: title, author and reading state, all text.
 struct CatalogueEntry {
-    QString Name;   // Title of the work; also the work's file name.
+    QString Name; // Title of the work; also the work's file name.
     QString Number; // The author's name.
-    QString Avtor;  // The work's reading state.
+    QString Avtor; // The work's reading state.
 
     bool isBlank() const { return Name.isEmpty() && Number.isEmpty() && Avtor.isEmpty(); }
     friend bool operator==(const CatalogueEntry &a, const CatalogueEntry &b)
@@ -106,8 +106,8 @@ private:
     sqlite3 *m_db;
     QString m_path;
     QVector<StoredRow> m_rows;
-    int m_pos = -1;            // -1 before the first row, m_rows.size() after the last
-    bool m_onDeleted = false;  // the current row was just deleted; m_pos is the row after it
+    int m_pos = -1; // -1 before the first row, m_rows.size() after the last
+    bool m_onDeleted = false; // the current row was just deleted; m_pos is the row after it
     Pending m_pending = Pending::None;
     CatalogueEntry m_buffer;
     qint64 m_writeCount = 0;

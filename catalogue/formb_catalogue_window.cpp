@@ -42,7 +42,10 @@ const QColor TitleBox(192, 255, 255);
 const QColor AuthorBox(192, 255, 192);
 const QColor ListYellow(255, 255, 128);
 
-QRect twips(int left, int top, int width, int height) { return toPixels(TwipRect { left, top, width, height }); }
+QRect twips(int left, int top, int width, int height)
+{
+    return toPixels(TwipRect { left, top, width, height });
+}
 
 QFont listFont(bool bold = false)
 {
@@ -180,12 +183,12 @@ void FormB::createControls()
         b->setFont(listFont());
         return b;
     };
-    Command3 = iconButton("Command3", QStringLiteral("Добавяне"), assets::CatalogueAddIcon, assets::CatalogueIconSize,
-        QStringLiteral("Добавяне на ново произведение"));
-    Dobavi = iconButton(
-        "Dobavi", QStringLiteral("Потвърди"), assets::CatalogueConfirmIcon, assets::CatalogueIconSize, QString());
-    Iztrii = iconButton("Iztrii", QStringLiteral("Изтриване"), assets::CatalogueDeleteIcon, assets::CatalogueIconSize,
-        QStringLiteral("Изтриване на избраното проиведение от велариона"));
+    Command3 = iconButton("Command3", QStringLiteral("Добавяне"), assets::CatalogueAddIcon,
+        assets::CatalogueIconSize, QStringLiteral("Добавяне на ново произведение"));
+    Dobavi = iconButton("Dobavi", QStringLiteral("Потвърди"), assets::CatalogueConfirmIcon,
+        assets::CatalogueIconSize, QString());
+    Iztrii = iconButton("Iztrii", QStringLiteral("Изтриване"), assets::CatalogueDeleteIcon,
+        assets::CatalogueIconSize, QStringLiteral("Изтриване на избраното проиведение от велариона"));
     Nazad = iconButton("Nazad", QString(), assets::CatalogueBackIcon, assets::CatalogueStepIconSize,
         QStringLiteral("Връща един запис назад"));
     B_Napred = iconButton("B_Napred", QString(), assets::CatalogueLastIcon, assets::CatalogueStepIconSize,
@@ -618,9 +621,9 @@ void FormB::showMode()
 {
     const bool add = inAddMode();
     for (QWidget *w : { static_cast<QWidget *>(Label1), static_cast<QWidget *>(TxtName),
-             static_cast<QWidget *>(Label2), static_cast<QWidget *>(TxtNumber), static_cast<QWidget *>(Combo3),
-             static_cast<QWidget *>(Nazad), static_cast<QWidget *>(B_Napred), static_cast<QWidget *>(Dobavi),
-             static_cast<QWidget *>(Command4) })
+             static_cast<QWidget *>(Label2), static_cast<QWidget *>(TxtNumber),
+             static_cast<QWidget *>(Combo3), static_cast<QWidget *>(Nazad), static_cast<QWidget *>(B_Napred),
+             static_cast<QWidget *>(Dobavi), static_cast<QWidget *>(Command4) })
         w->setVisible(add);
     Combo1->setVisible(!add);
     Combo2->setVisible(!add);
@@ -666,7 +669,8 @@ void FormB::Command4_Click()
 
 void FormB::warn(const QString &text)
 {
-    Windows::the().platform().messageBox(this, QStringLiteral("Веларион"), text, MessageIcon::Warning, MessageButtons::Ok);
+    Windows::the().platform().messageBox(
+        this, QStringLiteral("Веларион"), text, MessageIcon::Warning, MessageButtons::Ok);
 }
 
 void FormB::Dobavi_Click()
@@ -677,11 +681,11 @@ void FormB::Dobavi_Click()
     CatalogueEntry entry = boxes();
     // Every refusal leaves the window in add mode with nothing written.
     switch (m_editing->checkAddition(entry)) {
-    case CatalogueEditing::AdditionCheck::NoTitle:
-        return;
+    case CatalogueEditing::AdditionCheck::NoTitle: return;
     case CatalogueEditing::AdditionCheck::UnusableTitle:
-        warn(QStringLiteral("Заглавието „%1“ не може да бъде име на файл: то не бива да съдържа / или \\, "
-                            "управляващи знаци или повече от 200 знака и не бива да е „.“, „..“ или име на устройство.")
+        warn(QStringLiteral(
+            "Заглавието „%1“ не може да бъде име на файл: то не бива да съдържа / или \\, "
+            "управляващи знаци или повече от 200 знака и не бива да е „.“, „..“ или име на устройство.")
                  .arg(entry.Name));
         return;
     case CatalogueEditing::AdditionCheck::NoAuthor:
@@ -697,8 +701,7 @@ void FormB::Dobavi_Click()
             return;
         break;
     }
-    case CatalogueEditing::AdditionCheck::Ready:
-        break;
+    case CatalogueEditing::AdditionCheck::Ready: break;
     }
     ReaderCalls &reader = Windows::the().reader();
     entry.Avtor = reader.composeReadingState();
@@ -739,8 +742,9 @@ void FormB::Iztrii_Click()
     const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf + *title
         + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf
         + QStringLiteral("Ако не сте сигурни натиснете Отказ!");
-    const MessageAnswer answer = Windows::the().platform().messageBox(this,
-        QStringLiteral("ВНИМАНИЕ ОПЕРАЦИЯ ИЗТРИВАНЕ "), text, MessageIcon::Question, MessageButtons::OkCancel);
+    const MessageAnswer answer
+        = Windows::the().platform().messageBox(this, QStringLiteral("ВНИМАНИЕ ОПЕРАЦИЯ ИЗТРИВАНЕ "), text,
+            MessageIcon::Question, MessageButtons::OkCancel);
     if (answer != MessageAnswer::Ok)
         return;
 
@@ -762,8 +766,7 @@ void FormB::Iztrii_Click()
                  .arg(deleted.title, QDir::toNativeSeparators(*deleted.filePath), deleted.reason));
         break;
     case Outcome::Deleted:
-    case Outcome::NothingToDelete:
-        break;
+    case Outcome::NothingToDelete: break;
     }
     if (deleted.filePath)
         WorkPath = *deleted.filePath;

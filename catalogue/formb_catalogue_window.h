@@ -32,30 +32,30 @@ public:
     void Form_Load() override;
     void Form_Unload() override;
 
-    void Pokazi();   // "Show": copy the current row into the boxes.
-    void Zapishi();  // "Save": copy the boxes into the current row; never in add mode.
+    void Pokazi(); // "Show": copy the current row into the boxes.
+    void Zapishi(); // "Save": copy the boxes into the current row; never in add mode.
     void NovZapis(); // "New record": append a blank row and make it current.
     void Napred() override; // "Forward": save the boxes, then step to the next row; never in add mode.
 
-    void Spisak();      // "List": rebuild the works, authors and author-picker lists.
-    void SpisakAv();    // "List by author": the works of the author picked in Combo2.
-    void Tarsene();     // "Search": make the row of the work named in Combo1 current.
+    void Spisak(); // "List": rebuild the works, authors and author-picker lists.
+    void SpisakAv(); // "List by author": the works of the author picked in Combo2.
+    void Tarsene(); // "Search": make the row of the work named in Combo1 current.
     void skriKartini(); // "Hide the pictures": hide every portrait.
 
     void B_Napred_Click(); // Jump to the blank last row, dropping edits in the boxes.
-    void Nazad_Click();    // "Back": save the shown row (never in add mode), step one row back.
+    void Nazad_Click(); // "Back": save the shown row (never in add mode), step one row back.
     void Command2_Click(); // Hide the window; it stays loaded.
-    void Combo1_Click();   // A work picked in the works list.
-    void Combo1_Change();  // The works list's text changed: show the picked author's portrait.
-    void Combo2_Click();   // An author picked in the authors list.
-    void Combo3_Click();   // Open or close the author picker.
-    void List1_Click();    // An author picked in the author picker.
+    void Combo1_Click(); // A work picked in the works list.
+    void Combo1_Change(); // The works list's text changed: show the picked author's portrait.
+    void Combo2_Click(); // An author picked in the authors list.
+    void Combo3_Click(); // Open or close the author picker.
+    void List1_Click(); // An author picked in the author picker.
     void TxtNumber_Click();
     void TxtName_Change();
     void Command3_Click(); // Enter add mode.
     void Command4_Click(); // Leave add mode without adding.
-    void Dobavi_Click();   // "Add": store the reader's text as a new work.
-    void Iztrii_Click();   // "Delete" the current work.
+    void Dobavi_Click(); // "Add": store the reader's text as a new work.
+    void Iztrii_Click(); // "Delete" the current work.
 
     // Writes a reading state into the row with this key, whatever its other fields hold, and
     // into the boxes too when they show that row.
@@ -73,21 +73,21 @@ public:
     QString WorkPath; // The file of the work last opened, added or deleted.
     bool AuthorListOpen = false; // Whether the author picker is open.
 
-    QLineEdit *TxtName;   // Title of the current record.
+    QLineEdit *TxtName; // Title of the current record.
     QLineEdit *TxtNumber; // Author of the current record.
-    QLineEdit *TxtAvtor;  // Reading state of the current record; never shown.
-    QLabel *Label1;       // Caption of the title box.
-    QLabel *Label2;       // Caption of the author box.
-    QLabel *Label4;       // Its caption is the reload mark, "Nov" while a reload waits for the reader.
-    QComboBox *Combo1;    // Works list; picking an entry opens the work.
-    QComboBox *Combo2;    // Authors list.
-    QListWidget *List1;   // Author picker under the author box.
-    QPushButton *Combo3;  // Opens and closes the author picker.
+    QLineEdit *TxtAvtor; // Reading state of the current record; never shown.
+    QLabel *Label1; // Caption of the title box.
+    QLabel *Label2; // Caption of the author box.
+    QLabel *Label4; // Its caption is the reload mark, "Nov" while a reload waits for the reader.
+    QComboBox *Combo1; // Works list; picking an entry opens the work.
+    QComboBox *Combo2; // Authors list.
+    QListWidget *List1; // Author picker under the author box.
+    QPushButton *Combo3; // Opens and closes the author picker.
     QToolButton *Command3; // "Добавяне": enter add mode.
-    QToolButton *Dobavi;   // "Потвърди": confirm the addition.
+    QToolButton *Dobavi; // "Потвърди": confirm the addition.
     QPushButton *Command4; // "Отказ": leave add mode.
-    QToolButton *Iztrii;   // "Изтриване": delete the current work.
-    QToolButton *Nazad;    // Previous record.
+    QToolButton *Iztrii; // "Изтриване": delete the current work.
+    QToolButton *Nazad; // Previous record.
     QToolButton *B_Napred; // Last (blank) record.
     QToolButton *Command2; // Hides the window.
     std::array<QLabel *, 24> P; // Author portraits P0..P23.
@@ -119,6 +119,6 @@ private:
     std::unique_ptr<CatalogueStore> m_store;
     std::unique_ptr<CatalogueEditing> m_editing; // over m_store, and only while it is open
     QVector<int> m_authorStarts; // First row (from 1) of each author run in Combo2, from entry 1 on.
-    QVector<int> m_workRows;     // Row (from 0) of each entry of Combo1.
+    QVector<int> m_workRows; // Row (from 0) of each entry of Combo1.
     QPixmap m_frame;
 };

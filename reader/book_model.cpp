@@ -86,13 +86,9 @@ BookModel::ForwardTurn BookModel::turnForward()
     if (m_pages.CurrentPage() == 0)
         return ForwardTurn::TakeSpread;
     switch (m_pages.turnForward()) {
-    case PageStore::ForwardTurn::FromStore:
-        showStoredSpread();
-        return ForwardTurn::Shown;
-    case PageStore::ForwardTurn::TakeSpread:
-        return ForwardTurn::TakeSpread;
-    case PageStore::ForwardTurn::AtEnd:
-        break;
+    case PageStore::ForwardTurn::FromStore: showStoredSpread(); return ForwardTurn::Shown;
+    case PageStore::ForwardTurn::TakeSpread: return ForwardTurn::TakeSpread;
+    case PageStore::ForwardTurn::AtEnd: break;
     }
     return ForwardTurn::Nothing;
 }

@@ -41,8 +41,7 @@ QString DocumentError::message() const
     case Reason::NoPermission:
     case Reason::TooLarge:
     case Reason::ReadFailed: return cannot + filecheck::reasonText(reason, detail);
-    case Reason::Empty:
-        return cannot + QStringLiteral("файлът е празен.");
+    case Reason::Empty: return cannot + QStringLiteral("файлът е празен.");
     case Reason::NoConverter:
         return cannot
             + QStringLiteral("няма инсталирана програма, която да го превърне в текст (%1).").arg(detail);
@@ -50,8 +49,7 @@ QString DocumentError::message() const
         return cannot + QStringLiteral("той е повреден, не съдържа текст или не е документ на Word.");
     case Reason::TimeLimit:
         return cannot + QStringLiteral("превръщането му в текст не завърши в срок от %1 с.").arg(detail);
-    case Reason::Stopped:
-        return cannot + QStringLiteral("отварянето му беше прекъснато.");
+    case Reason::Stopped: return cannot + QStringLiteral("отварянето му беше прекъснато.");
     }
     return {};
 }
@@ -89,11 +87,9 @@ Route routeFor(DocumentKind kind)
     case DocumentKind::Ole2:
         return { { Converter::Antiword, Converter::LibreOffice },
             QStringLiteral("antiword или LibreOffice") };
-    case DocumentKind::Zip:
-        return { { Converter::LibreOffice }, QStringLiteral("LibreOffice") };
+    case DocumentKind::Zip: return { { Converter::LibreOffice }, QStringLiteral("LibreOffice") };
     case DocumentKind::Rtf:
-    case DocumentKind::Other:
-        break;
+    case DocumentKind::Other: break;
     }
     return { { Converter::Antiword }, QStringLiteral("antiword") };
 }
@@ -308,17 +304,12 @@ Attempt runConverter(Converter converter, const QString &program, const QString 
 DocumentError::Reason fromTextFileReason(TextFileError::Reason reason)
 {
     switch (reason) {
-    case TextFileError::Reason::Missing:
-        return DocumentError::Reason::Missing;
-    case TextFileError::Reason::NotAFile:
-        return DocumentError::Reason::NotAFile;
-    case TextFileError::Reason::NoPermission:
-        return DocumentError::Reason::NoPermission;
-    case TextFileError::Reason::TooLarge:
-        return DocumentError::Reason::TooLarge;
+    case TextFileError::Reason::Missing: return DocumentError::Reason::Missing;
+    case TextFileError::Reason::NotAFile: return DocumentError::Reason::NotAFile;
+    case TextFileError::Reason::NoPermission: return DocumentError::Reason::NoPermission;
+    case TextFileError::Reason::TooLarge: return DocumentError::Reason::TooLarge;
     case TextFileError::Reason::ReadFailed:
-    case TextFileError::Reason::WriteFailed:
-        break;
+    case TextFileError::Reason::WriteFailed: break;
     }
     return DocumentError::Reason::ReadFailed;
 }
@@ -373,17 +364,11 @@ ConvertedDocument convertDocument(
                 DocumentError::Reason::ReadFailed, QStringLiteral("няма място за временни файлове"));
         const Attempt attempt = runConverter(converter, program, document, *space, deadline, stop);
         switch (attempt.end) {
-        case ProcessEnd::Succeeded:
-            return { attempt.text, std::nullopt };
-        case ProcessEnd::TimedOut:
-            return failure(DocumentError::Reason::TimeLimit, secondsText(timeoutMs));
-        case ProcessEnd::Stopped:
-            return failure(DocumentError::Reason::Stopped);
-        case ProcessEnd::Failed:
-            anyRan = true;
-            break;
-        case ProcessEnd::NotStarted:
-            break;
+        case ProcessEnd::Succeeded: return { attempt.text, std::nullopt };
+        case ProcessEnd::TimedOut: return failure(DocumentError::Reason::TimeLimit, secondsText(timeoutMs));
+        case ProcessEnd::Stopped: return failure(DocumentError::Reason::Stopped);
+        case ProcessEnd::Failed: anyRan = true; break;
+        case ProcessEnd::NotStarted: break;
         }
     }
     return anyRan ? failure(DocumentError::Reason::Unreadable)

@@ -31,7 +31,8 @@ std::optional<double> sizeNumber(QStringView text)
     }
     bool ok = false;
     const double value = QLocale::c().toDouble(normalised, &ok);
-    if (!ok || !std::isfinite(value) || value < readingstate::SmallestSize || value > readingstate::LargestSize)
+    if (!ok || !std::isfinite(value) || value < readingstate::SmallestSize
+        || value > readingstate::LargestSize)
         return std::nullopt;
     return value;
 }
@@ -99,4 +100,7 @@ quint32 colourToRecord(const QColor &colour)
     return quint32(colour.red()) | (quint32(colour.green()) << 8) | (quint32(colour.blue()) << 16);
 }
 
-QColor colourFromRecord(quint32 value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor colourFromRecord(quint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}

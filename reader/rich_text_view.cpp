@@ -68,9 +68,15 @@ void RichTextView::setSelectedText(const QString &text)
     replaceContent(std::make_shared<StringTextSource>(text + all.mid(selection)));
 }
 
-void RichTextView::selectOnePage(PageMeasurer &measurer) { m_selection = measurer.pageLength(*m_content, m_caret); }
+void RichTextView::selectOnePage(PageMeasurer &measurer)
+{
+    m_selection = measurer.pageLength(*m_content, m_caret);
+}
 
-qsizetype RichTextView::find(const QString &what, qsizetype start) const { return text().indexOf(what, start); }
+qsizetype RichTextView::find(const QString &what, qsizetype start) const
+{
+    return text().indexOf(what, start);
+}
 
 std::optional<TextFileError> RichTextView::loadFromFile(const QString &path)
 {
@@ -81,4 +87,7 @@ std::optional<TextFileError> RichTextView::loadFromFile(const QString &path)
     return std::nullopt;
 }
 
-std::optional<TextFileError> RichTextView::saveToFile(const QString &path) const { return saveRtfFile(path, text()); }
+std::optional<TextFileError> RichTextView::saveToFile(const QString &path) const
+{
+    return saveRtfFile(path, text());
+}

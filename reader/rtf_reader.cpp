@@ -206,22 +206,15 @@ public:
         while (m_p < m_end) {
             const uchar c = *m_p++;
             switch (c) {
-            case '{':
-                openGroup();
-                break;
+            case '{': openGroup(); break;
             case '}':
                 if (!closeGroup())
                     return finish();
                 break;
-            case '\\':
-                readControl();
-                break;
+            case '\\': readControl(); break;
             case '\r':
-            case '\n':
-                break;
-            default:
-                textByte(c);
-                break;
+            case '\n': break;
+            default: textByte(c); break;
             }
         }
         return finish();
@@ -316,26 +309,16 @@ private:
         switch (symbol) {
         case '\\':
         case '{':
-        case '}':
-            put(symbol);
-            break;
+        case '}': put(symbol); break;
         case '\'':
             if (const int byte = readHexByte(); byte >= 0 && inText())
                 put(decodeByte(uchar(byte), currentCodePage()));
             break;
-        case '~':
-            put(0x00A0);
-            break;
-        case '_':
-            put(0x2011);
-            break;
-        case '\t':
-            put(u'\t');
-            break;
+        case '~': put(0x00A0); break;
+        case '_': put(0x2011); break;
+        case '\t': put(u'\t'); break;
         case '\r':
-        case '\n':
-            paragraphMark();
-            break;
+        case '\n': paragraphMark(); break;
         default: // \- optional hyphen, \: index subentry, \| formula, and unknown symbols
             break;
         }
@@ -402,19 +385,13 @@ private:
             return;
 
         switch (word->action) {
-        case Action::Emit:
-            put(word->value);
-            break;
-        case Action::ParagraphMark:
-            paragraphMark();
-            break;
+        case Action::Emit: put(word->value); break;
+        case Action::ParagraphMark: paragraphMark(); break;
         case Action::PageBreak:
             if (inText() && !m_text.isEmpty() && !m_text.endsWith(u'\n'))
                 paragraphMark();
             break;
-        case Action::Destination:
-            s->destination = Destination::Skip;
-            break;
+        case Action::Destination: s->destination = Destination::Skip; break;
         case Action::FontTable:
             if (s->destination == Destination::Text)
                 s->destination = Destination::FontTable;
@@ -447,18 +424,13 @@ private:
             if (hasParameter && parameter > 0)
                 m_documentCodePage = parameter;
             break;
-        case Action::CharacterSet:
-            m_documentCodePage = word->value;
-            break;
+        case Action::CharacterSet: m_documentCodePage = word->value; break;
         case Action::DefaultFont:
             if (hasParameter)
                 m_defaultFont = parameter;
             break;
-        case Action::Plain:
-            s->font = -1;
-            break;
-        case Action::Binary:
-            break;
+        case Action::Plain: s->font = -1; break;
+        case Action::Binary: break;
         }
     }
 

@@ -31,20 +31,15 @@ QByteArray plainTextToRtf(QStringView text)
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case u'\n':
-            out += "\\par\r\n";
-            continue;
-        case u'\t':
-            out += "\\tab ";
-            continue;
+        case u'\n': out += "\\par\r\n"; continue;
+        case u'\t': out += "\\tab "; continue;
         case u'\\':
         case u'{':
         case u'}':
             out += '\\';
             out += char(u);
             continue;
-        default:
-            break;
+        default: break;
         }
         if (u >= 0x20 && u < 0x7F) {
             out += char(u);

@@ -147,8 +147,7 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding)
 {
     QString text;
     switch (encoding) {
-    case TextEncoding::Rtf:
-        return rtfToPlainText(bytes);
+    case TextEncoding::Rtf: return rtfToPlainText(bytes);
     case TextEncoding::Windows1251:
         decodeTextWindow(bytes, encoding, 0, decodedLength(bytes, encoding), text);
         return text;

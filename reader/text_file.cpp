@@ -102,8 +102,7 @@ BookText BookText::make(QByteArray bytes, std::optional<TextEncoding> encoding)
         begin = startsWithUtf8Bom(bytes) ? 3 : 0;
         validUtf8 = scanned || scanUtf8(QByteArrayView(bytes).sliced(begin)).valid;
         break;
-    case TextEncoding::Windows1251:
-        break;
+    case TextEncoding::Windows1251: break;
     }
     if (validUtf8) {
         data->bytes = std::move(bytes);

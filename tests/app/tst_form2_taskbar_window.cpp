@@ -131,18 +131,10 @@ private slots:
             QCOMPARE(form2.RestoreToggle, qint16(-1));
         }
         switch (change) {
-        case SizeChange::Minimise:
-            changeState(form2, Qt::WindowMinimized);
-            break;
-        case SizeChange::Restore:
-            changeState(form2, Qt::WindowNoState);
-            break;
-        case SizeChange::Maximise:
-            changeState(form2, Qt::WindowMaximized);
-            break;
-        case SizeChange::Resize:
-            form2.resize(300, 200);
-            break;
+        case SizeChange::Minimise: changeState(form2, Qt::WindowMinimized); break;
+        case SizeChange::Restore: changeState(form2, Qt::WindowNoState); break;
+        case SizeChange::Maximise: changeState(form2, Qt::WindowMaximized); break;
+        case SizeChange::Resize: form2.resize(300, 200); break;
         }
         verifyReaderBack(reader, form2, before);
         QCOMPARE(form2.RestoreToggle, toggleAfter);

@@ -4,8 +4,8 @@
 #include "assets/asset_paths.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
-#include "reader/form1_reader_window.h"
 #include "program_folder.h"
+#include "reader/form1_reader_window.h"
 
 #include <QApplication>
 #include <QDir>

@@ -91,10 +91,7 @@ class TestAddWork : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_folder.reset();
-    }
+    void init() { m_folder.reset(); }
 
     void cleanup() { ProgramFolder::unloadWindows(); }
 
@@ -145,7 +142,8 @@ private slots:
         QTest::addColumn<QString>("author");
         QTest::addColumn<int>("messages");
         QTest::newRow("empty title") << "" << Folk << 0;
-        QTest::newRow("empty author") << "Без автор" << "" << 1;
+        QTest::newRow("empty author") << "Без автор"
+                                      << "" << 1;
         QTest::newRow("title with a separator") << "../Извън" << Folk << 1;
         QTest::newRow("reserved name") << "CON" << Folk << 1;
     }

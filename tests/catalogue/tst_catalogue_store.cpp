@@ -115,9 +115,10 @@ private slots:
         QVERIFY(writeCatalogue(file, {}));
         sqlite3 *db = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "CREATE TABLE T2(x); DROP TABLE Phones;"
-                                  "CREATE TABLE Phones(Name TEXT, Number TEXT, Avtor TEXT);"
-                                  "INSERT INTO Phones VALUES ('A', NULL, NULL);",
+        QCOMPARE(sqlite3_exec(db,
+                     "CREATE TABLE T2(x); DROP TABLE Phones;"
+                     "CREATE TABLE Phones(Name TEXT, Number TEXT, Avtor TEXT);"
+                     "INSERT INTO Phones VALUES ('A', NULL, NULL);",
                      nullptr, nullptr, nullptr),
             SQLITE_OK);
         sqlite3_close(db);
@@ -172,7 +173,8 @@ private slots:
         QTest::newRow("not a database") << "text.mdb" << int(Setup::Text) << readWrite << R::NotADatabase;
         QTest::newRow("unreadable") << "unreadable.mdb" << int(Setup::Catalogue) << 0 << R::Unreadable;
         QTest::newRow("read-only") << "readonly.mdb" << int(Setup::Catalogue) << readOnly << R::ReadOnly;
-        QTest::newRow("no Phones table") << "other.mdb" << int(Setup::OtherDatabase) << readWrite << R::NotACatalogue;
+        QTest::newRow("no Phones table")
+            << "other.mdb" << int(Setup::OtherDatabase) << readWrite << R::NotACatalogue;
     }
 
     void brokenFilesAreRefused()
@@ -186,12 +188,15 @@ private slots:
         case Setup::None: break;
         case Setup::Folder: QVERIFY(QDir(m_dir.path()).mkdir(name)); break;
         case Setup::Empty: QVERIFY(writeBytes(file, {})); break;
-        case Setup::Text: QVERIFY(writeBytes(file, QByteArray("Това не е база данни.\n").repeated(300))); break;
+        case Setup::Text:
+            QVERIFY(writeBytes(file, QByteArray("Това не е база данни.\n").repeated(300)));
+            break;
         case Setup::Catalogue: QVERIFY(writeCatalogue(file, { { "A", "x", "" } })); break;
         case Setup::OtherDatabase: {
             sqlite3 *db = nullptr;
             QCOMPARE(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(db, "CREATE TABLE Books(Title TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(
+                sqlite3_exec(db, "CREATE TABLE Books(Title TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
             sqlite3_close(db);
             break;
         }

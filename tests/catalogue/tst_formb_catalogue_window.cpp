@@ -76,10 +76,7 @@ class TestFormB : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        m_folder.reset();
-    }
+    void init() { m_folder.reset(); }
 
     void cleanup() { ProgramFolder::unloadWindows(); }
 
@@ -147,8 +144,10 @@ private slots:
     void oddRowsDoNotStopTheWalks_data()
     {
         QTest::addColumn<Rows>("rows");
-        QTest::newRow("title without author") << Rows { { "W1", "A", "" }, { "Сирак", "", "" }, { "W3", "B", "" } };
-        QTest::newRow("one-character title") << Rows { { "W1", "A", "" }, { "Я", "A", "" }, { "W3", "B", "" } };
+        QTest::newRow("title without author")
+            << Rows { { "W1", "A", "" }, { "Сирак", "", "" }, { "W3", "B", "" } };
+        QTest::newRow("one-character title")
+            << Rows { { "W1", "A", "" }, { "Я", "A", "" }, { "W3", "B", "" } };
         QTest::newRow("blank row inside") << Rows { { "W1", "A", "" }, Blank, { "W3", "B", "" } };
     }
 
@@ -241,8 +240,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, row);
-        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, { "Дубъл", "B", "b" }, { "Дубъл", "C", "c" },
-            { "1/2", "D", "" }, Blank });
+        FormB &form = load({ { "W1", "A", "" }, { "W2", "B", "" }, { "Дубъл", "B", "b" },
+            { "Дубъл", "C", "c" }, { "1/2", "D", "" }, Blank });
         form.Combo1->setEditText(text);
         form.Tarsene();
         QCOMPARE(form.store()->position(), row);
@@ -367,7 +366,8 @@ private slots:
         FormB &form = load({ { "W1", "A", "" }, Blank });
         form.show();
         auto visible = [&](QWidget *w) { return w->isVisibleTo(&form); };
-        QVERIFY(visible(form.Combo1) && visible(form.Combo2) && visible(form.Iztrii) && visible(form.Command2));
+        QVERIFY(
+            visible(form.Combo1) && visible(form.Combo2) && visible(form.Iztrii) && visible(form.Command2));
         QVERIFY(!visible(form.TxtName) && !visible(form.TxtAvtor) && !visible(form.Dobavi));
 
         form.Command3_Click();
@@ -377,7 +377,8 @@ private slots:
                  (QWidget *)form.TxtNumber, (QWidget *)form.Combo3, (QWidget *)form.Nazad,
                  (QWidget *)form.B_Napred, (QWidget *)form.Dobavi, (QWidget *)form.Command4 })
             QVERIFY2(visible(w), qPrintable(w->objectName()));
-        QVERIFY(!visible(form.Combo1) && !visible(form.Iztrii) && !visible(form.Command3) && !visible(form.TxtAvtor));
+        QVERIFY(!visible(form.Combo1) && !visible(form.Iztrii) && !visible(form.Command3)
+            && !visible(form.TxtAvtor));
 
         form.Combo3_Click();
         QVERIFY(visible(form.List1));

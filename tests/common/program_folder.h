@@ -16,7 +16,7 @@ class ProgramFolder {
 public:
     ScriptedPlatform platform;
 
-    void reset();               // call in init()
+    void reset(); // call in init()
     static void unloadWindows(); // call in cleanup()
 
     QString path() const { return m_dir->path(); }

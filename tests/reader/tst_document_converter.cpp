@@ -291,15 +291,16 @@ void TestDocumentConverter::stopEndsTheConverterAndAllItStarted()
 {
     const QString pidFile = m_dir.filePath("pids");
     QFile::remove(pidFile);
-    const QString program
-        = standIn("converter", QStringLiteral("echo $$ > '%1'\nsleep 30 &\necho $! >> '%1'\nwait").arg(pidFile));
+    const QString program = standIn(
+        "converter", QStringLiteral("echo $$ > '%1'\nsleep 30 &\necho $! >> '%1'\nwait").arg(pidFile));
     ConversionStop stop;
     auto conversion = std::async(std::launch::async, [&] {
         return convertDocument(fixture("pages.doc"), { program, QString() }, 60000, &stop);
     });
     QTRY_COMPARE(readUtf8(pidFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);
     stop.request();
-    QVERIFY2(conversion.wait_for(std::chrono::seconds(2)) == std::future_status::ready, "the stop was not heard");
+    QVERIFY2(
+        conversion.wait_for(std::chrono::seconds(2)) == std::future_status::ready, "the stop was not heard");
     const ConvertedDocument converted = conversion.get();
     QVERIFY(converted.error);
     QCOMPARE(converted.error->reason, DocumentError::Reason::Stopped);

@@ -2,11 +2,11 @@
 #include "app/windows.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
 #include "settings/formn_settings_window.h"
-#include "program_folder.h"
 #include "stand_in_antiword.h"
 
 #include <QComboBox>
@@ -22,7 +22,10 @@ class TestForm1 : public QObject {
     ProgramFolder m_folder;
     ScriptedPlatform &m_platform = m_folder.platform;
 
-    QString writeText(const QString &name, const QByteArray &bytes) { return m_folder.writeFile(name, bytes); }
+    QString writeText(const QString &name, const QByteArray &bytes)
+    {
+        return m_folder.writeFile(name, bytes);
+    }
 
     // Opens a text with B2 and waits for its first spread.
     void openWithB2(Form1 &reader, const QString &path)
@@ -43,7 +46,8 @@ private slots:
     void init()
     {
         m_folder.reset();
-        QVERIFY(writeCatalogue(m_folder.filePath("BAZA.mdb"), { { "Приказка", "Български народни приказки", "" } }));
+        QVERIFY(writeCatalogue(
+            m_folder.filePath("BAZA.mdb"), { { "Приказка", "Български народни приказки", "" } }));
     }
 
     void cleanup() { ProgramFolder::unloadWindows(); }
@@ -373,8 +377,8 @@ private slots:
     void closingEndsTheConverterAndAllItStarted()
     {
         // The stand-in writes its own id and its child's, then waits for the child.
-        StandInAntiword antiword(
-            QStringLiteral("pids=\"$(dirname \"$0\")/pids\"\necho $$ > \"$pids\"\nsleep 30 &\necho $! >> \"$pids\"\nwait"));
+        StandInAntiword antiword(QStringLiteral(
+            "pids=\"$(dirname \"$0\")/pids\"\necho $$ > \"$pids\"\nsleep 30 &\necho $! >> \"$pids\"\nwait"));
         QVERIFY(antiword.isValid());
         Form1 &reader = startReader();
         m_platform.fileNames.enqueue(antiword.document());

@@ -1,11 +1,11 @@
 #include "app/windows.h"
 #include "catalogue/formb_catalogue_window.h"
 #include "catalogue_fixture.h"
+#include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
-#include "program_folder.h"
 #include "stand_in_antiword.h"
 
 #include <QComboBox>
@@ -20,7 +20,8 @@ namespace {
 const QString Title = QStringLiteral("Хитър Петър");
 const QString Author = QStringLiteral("Български народни приказки");
 const QString Lost = QStringLiteral("Изгубена приказка");
-const QString Question = QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?");
+const QString Question
+    = QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?");
 
 // Windows-1251 bytes of a text, with CR LF line ends.
 QByteArray cp1251(const QString &text)
@@ -51,7 +52,10 @@ class TestReadingRoad : public QObject {
 
     QString catalogue() const { return m_folder.catalogue(); }
 
-    void writeWork(const QString &title, const QByteArray &bytes) { m_folder.writeFile(title + ".txt", bytes); }
+    void writeWork(const QString &title, const QByteArray &bytes)
+    {
+        m_folder.writeFile(title + ".txt", bytes);
+    }
 
     // Picks a work in the works list as a user does.
     static void pick(FormB &form, const QString &entry)
@@ -73,10 +77,7 @@ class TestReadingRoad : public QObject {
     static void closeReader() { Windows::the().unload(WindowName::Reader); }
 
 private slots:
-    void init()
-    {
-        m_folder.reset();
-    }
+    void init() { m_folder.reset(); }
 
     void cleanup() { ProgramFolder::unloadWindows(); }
 
@@ -104,7 +105,8 @@ private slots:
         closeReader();
         QCOMPARE(m_platform.messages.size(), 1);
         QCOMPARE(m_platform.messages.first().text, Question);
-        QCOMPARE(m_platform.messages.first().title, QStringLiteral("Настройка за следващо отваряне на произведението"));
+        QCOMPARE(m_platform.messages.first().title,
+            QStringLiteral("Настройка за следващо отваряне на произведението"));
         const QString record = readCatalogue(catalogue()).at(1).Avtor;
         QVERIFY2(record.startsWith("32/Times New Roman/14"), qPrintable(record));
         QVERIFY(record.endsWith("/12640511/8438015"));
@@ -263,7 +265,8 @@ private slots:
         StandInAntiword antiword(QStringLiteral("sleep 1\necho 'Документ от бавния превод.'"));
         QVERIFY(antiword.isValid());
         writeWork(Title, numberedTale(900).toUtf8());
-        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "8/Times New Roman/14.25/12640511/8438015" } }));
+        QVERIFY(
+            writeCatalogue(catalogue(), { { Title, Author, "8/Times New Roman/14.25/12640511/8438015" } }));
         Form1 &reader = startReader();
         FormB &form = Windows::the().formB();
         m_platform.fileNames.enqueue(antiword.document());
@@ -292,7 +295,8 @@ private slots:
         QTest::addColumn<QString>("leftPage");
         QTest::newRow("windows-1251 with CR LF") << Title << cp1251("Имало едно време\nедин хитър човек.")
                                                  << "Имало едно време\nедин хитър човек.";
-        QTest::newRow("missing file") << Title << QByteArray() << "Съжалявам, но не открих търсения от вас файл!";
+        QTest::newRow("missing file")
+            << Title << QByteArray() << "Съжалявам, но не открих търсения от вас файл!";
         // The file is really there, beside the program folder; it must not be opened.
         QTest::newRow("title that climbs out of the folder")
             << "../" << QByteArray("Текст извън папката.") << "Съжалявам, но не открих търсения от вас файл!";

@@ -16,7 +16,8 @@ private slots:
         const ReadingState example { 24, "Times New Roman", 14.25, 12640511, 8438015 };
         QTest::newRow("decimal full stop") << "24/Times New Roman/14.25/12640511/8438015" << true << example;
         QTest::newRow("decimal comma") << "24/Times New Roman/14,25/12640511/8438015" << true << example;
-        QTest::newRow("page 2") << "2/Arial/14/0/16777215" << true << ReadingState { 2, "Arial", 14, 0, 16777215 };
+        QTest::newRow("page 2") << "2/Arial/14/0/16777215" << true
+                                << ReadingState { 2, "Arial", 14, 0, 16777215 };
         QTest::newRow("page 0") << "0/Arial/6/1/2" << true << ReadingState { 0, "Arial", 6, 1, 2 };
         QTest::newRow("empty record") << "" << false << ReadingState {};
         QTest::newRow("four fields only") << "24/Arial/12/0" << false << ReadingState {};
@@ -49,7 +50,8 @@ private slots:
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("record");
-        QTest::newRow("full stop") << QLocale(QLocale::English) << "24/Times New Roman/14.25/12640511/8438015";
+        QTest::newRow("full stop") << QLocale(QLocale::English)
+                                   << "24/Times New Roman/14.25/12640511/8438015";
         QTest::newRow("comma") << QLocale(QLocale::Bulgarian) << "24/Times New Roman/14,25/12640511/8438015";
     }
 

@@ -211,19 +211,13 @@ private slots:
             for (int edits = random.bounded(1, 12); edits > 0; --edits) {
                 const qsizetype at = random.bounded(rtf.size() + 1);
                 switch (random.bounded(4)) {
-                case 0:
-                    rtf.insert(at, pieces[random.bounded(int(std::size(pieces)))]);
-                    break;
-                case 1:
-                    rtf.remove(at, random.bounded(40));
-                    break;
+                case 0: rtf.insert(at, pieces[random.bounded(int(std::size(pieces)))]); break;
+                case 1: rtf.remove(at, random.bounded(40)); break;
                 case 2:
                     if (at < rtf.size())
                         rtf[at] = char(random.bounded(256));
                     break;
-                default:
-                    rtf.truncate(at);
-                    break;
+                default: rtf.truncate(at); break;
                 }
             }
             const QString text = rtfToPlainText(rtf);

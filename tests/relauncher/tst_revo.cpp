@@ -66,8 +66,7 @@ class TestRevo : public QObject {
             if (!writeStandIn(velarionPath) || !QFile::setPermissions(velarionPath, QFile::ReadOwner))
                 return {};
             break;
-        case Velarion::Missing:
-            break;
+        case Velarion::Missing: break;
         }
         return folder;
     }

@@ -94,8 +94,7 @@ private slots:
     void init()
     {
         m_folder.reset();
-        QVERIFY(writeCatalogue(
-            m_folder.catalogue(), { { "Приказка", "Български народни приказки", "" } }));
+        QVERIFY(writeCatalogue(m_folder.catalogue(), { { "Приказка", "Български народни приказки", "" } }));
     }
 
     void cleanup() { ProgramFolder::unloadWindows(); }

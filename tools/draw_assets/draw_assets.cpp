@@ -1477,12 +1477,8 @@ private:
     void frontHair()
     {
         switch (m_look.hair) {
-        case Look::Short:
-            paintHair(cap(1.06, 1.2, 0.62));
-            break;
-        case Look::Receding:
-            paintHair(cap(1.05, 1.12, 0.85), 50);
-            break;
+        case Look::Short: paintHair(cap(1.06, 1.2, 0.62)); break;
+        case Look::Receding: paintHair(cap(1.05, 1.12, 0.85), 50); break;
         case Look::Wavy: {
             QPainterPath hair;
             const double rx = m_rx * 1.32, top = m_cy - m_ry * 1.32;
