@@ -54,9 +54,7 @@ FormWindow *Form2::hiddenReader() const
 
 void Form2::bringBack(FormWindow *reader)
 {
-    reader->show();
-    reader->raise();
-    reader->activateWindow();
+    reader->bringForward();
     hide();
 }
 

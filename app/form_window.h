@@ -18,6 +18,8 @@ public:
     virtual bool reloadRequested() const { return false; }
     virtual void clearReloadMark() { }
 
+    // Shows the window above the others, with the keyboard.
+    void bringForward();
     // Places the window's client area in the middle of the screen.
     void centreOnScreen();
 

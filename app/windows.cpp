@@ -71,6 +71,19 @@ bool Windows::takeReloadRequest()
     return true;
 }
 
+bool Windows::catalogueNeedsRestart()
+{
+    CatalogueCalls *catalogue = this->catalogue();
+    if (!catalogue || catalogue->showsRecord())
+        return false;
+    const Platform &platform = this->platform();
+    // A start that follows a restart goes on as a normal start.
+    if (restartmark::takeRecent(platform.temporaryFolder(), platform.programFolder(), platform.now()))
+        return false;
+    unload(WindowName::Catalogue);
+    return true;
+}
+
 bool Windows::startRelauncher()
 {
     Platform &platform = this->platform();
@@ -160,6 +173,13 @@ void Windows::bringToFront()
         catalogue->raise();
         catalogue->activateWindow();
     }
+}
+
+void FormWindow::bringForward()
+{
+    show();
+    raise();
+    activateWindow();
 }
 
 void FormWindow::centreOnScreen()

@@ -47,6 +47,9 @@ public:
     // A reload of the pages asked by the catalogue or the settings window while on show: the
     // marks of both are cleared and both windows hidden, for the reader to start numbering again.
     bool takeReloadRequest();
+    // The catalogue, just loaded, could not show a record, which a restart may mend: true, with
+    // the catalogue unloaded, unless this start follows a restart (one restart in a row at most).
+    bool catalogueNeedsRestart();
     // Starts the relauncher, which starts the program again once this one has ended. A failure
     // is told and ends the program; false then.
     bool startRelauncher();
@@ -58,7 +61,7 @@ public:
     FormWindow *window(WindowName name) const { return m_windows[index(name)]; }
     void unload(WindowName name);
     void unload(FormWindow *window);
-    // Unloads every window in closing order; tests call it between cases.
+    // Unloads every window in closing order, the reader first; tests call it between cases.
     void unloadAll();
 
     // Shows a clear message for a failure the program cannot go on from, then ends it with a

@@ -129,6 +129,11 @@ bool BookModel::worthRemembering(const QString &pickedTitle) const
         && pickedTitle.size() > 1 && m_catalogueWork >= 0;
 }
 
+QString BookModel::closingRecord(bool rememberPage) const
+{
+    return composeReadingState(rememberPage ? m_numberedPage : 2);
+}
+
 std::optional<int> BookModel::numberTheSpread()
 {
     if (!m_textLoaded)
@@ -155,6 +160,8 @@ std::optional<ReadingState> BookModel::applyReadingState(QStringView record)
     setType(state->fontName, state->fontSize);
     m_paneColour = colourFromRecord(state->paneColour);
     m_deskColour = colourFromRecord(state->windowColour);
+    m_master.setBackColour(m_paneColour);
+    m_working.setBackColour(m_paneColour);
     m_rememberedPage = state->page;
     return state;
 }
@@ -180,9 +187,35 @@ void BookModel::dropLoadInProgress()
     m_converting = false;
 }
 
-void BookModel::beginLoad() { dropLoadInProgress(); }
+void BookModel::beginLoad(const QString &waitingText)
+{
+    dropLoadInProgress();
+    // The book stays loaded under the waiting text: if this load fails, its pages are still there.
+    showMessage(waitingText);
+}
 
 std::optional<TextFileError> BookModel::loadFile(const QString &path) { return m_master.loadFromFile(path); }
+
+bool BookModel::loadWork(const QString &path, qint64 rowId)
+{
+    // A title that is no safe file name is never opened: it reads as a missing file.
+    if (path.isEmpty() || loadFile(path))
+        return false;
+    m_catalogueWork = rowId;
+    return true;
+}
+
+void BookModel::openFile(const QString &path, FileKind kind)
+{
+    if (kind == FileKind::Document) {
+        convertDocument(path);
+    } else if (const auto error = loadFile(path)) {
+        emit loadFailed(error->message());
+    } else {
+        startLoadedText();
+        emit textLoaded();
+    }
+}
 
 void BookModel::convertDocument(const QString &path)
 {
@@ -203,11 +236,12 @@ void BookModel::convertDocument(const QString &path)
         m_converting = false;
         m_conversionStop.reset();
         if (result->error) {
-            emit conversionFailed(result->error->message());
+            emit loadFailed(result->error->message());
             return;
         }
         m_master.setText(result->text);
-        emit documentConverted();
+        startLoadedText();
+        emit textLoaded();
     });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_conversionThreads.removeIf([](const QPointer<QThread> &running) { return running.isNull(); });

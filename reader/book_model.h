@@ -77,12 +77,11 @@ public:
     std::optional<int> numberTheSpread();
     int numberedPage() const { return m_numberedPage; }
 
-    // A text has loaded from a file: it is no catalogue work, and its pages start again from the
-    // top in the type a file opens in.
-    void startLoadedText();
     // Whether closing on this spread asks to remember the page: a catalogue work with more than
     // a few characters on show, picked under a real title.
     bool worthRemembering(const QString &pickedTitle) const;
+    // The record a closing stores: the page on show, or the first spread when the user declined.
+    QString closingRecord(bool rememberPage) const;
 
     // The page to come back to; nothing when a record could not be read.
     std::optional<int> rememberedPage() const { return m_rememberedPage; }
@@ -96,24 +95,33 @@ public:
 
     // Loads. Each new load supersedes the one in progress: a conversion still running is stopped,
     // and only the newest may show its text. The book loaded before stays until a text has loaded.
-    void beginLoad();
+    // The waiting text covers the book until the load ends.
+    void beginLoad(const QString &waitingText);
     std::optional<TextFileError> loadFile(const QString &path);
-    // Turns a document into text on another thread; ends in documentConverted() or
-    // conversionFailed(), unless a newer load has begun by then.
-    void convertDocument(const QString &path);
+    // A catalogue work from its file, to be shown from its record; false when it cannot be read.
+    bool loadWork(const QString &path, qint64 rowId);
+    enum class FileKind { Text, Document };
+    // Opens a file the user chose; ends in textLoaded() or loadFailed(). A plain-text file loads
+    // at once; a document is turned into text on another thread, and is told only if no newer
+    // load has begun by then.
+    void openFile(const QString &path, FileKind kind);
     bool isConverting() const { return m_converting; }
     // Stops every conversion still running and waits for its thread.
     void endConversions();
     // The catalogue work on show, by its row key; -1 for a text opened from a file.
     qint64 catalogueWork() const { return m_catalogueWork; }
-    void setCatalogueWork(qint64 rowId) { m_catalogueWork = rowId; }
 
 signals:
     void spreadChanged();
-    void documentConverted();
-    void conversionFailed(const QString &message);
+    // A file opened by the user has loaded: its pages start again from the top.
+    void textLoaded();
+    void loadFailed(const QString &message);
 
 private:
+    void convertDocument(const QString &path);
+    // A text has loaded from a file: it is no catalogue work, and its pages start again from the
+    // top in the type a file opens in.
+    void startLoadedText();
     QString takePage();
     QString pageText(int number) const;
     void showStoredSpread();

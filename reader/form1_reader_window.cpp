@@ -3,45 +3,17 @@
 #include "app/catalogue_calls.h"
 #include "app/picture_box.h"
 #include "app/platform.h"
-#include "app/restart_mark.h"
 #include "app/windows.h"
-#include "assets/asset_paths.h"
 #include "reader/display_pane.h"
-#include "reader/text_file.h"
 
 #include <QTimer>
-
-namespace {
-
-const QString WaitingMessage
-    = QStringLiteral("    Бъдете търпеливи, зареждам файла, ако е голям може да отнеме известно време!");
-
-void bringForward(FormWindow &window)
-{
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-
-} // namespace
 
 Form1::Form1(QWidget *parent)
     : FormWindow(parent)
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Веларион"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setWindowIcon(QIcon(QString(assets::ProgramIcon)));
     createControls(this);
     R1 = &m_book.working();
     R0 = &m_book.master();
-    connectHandlers();
-}
-
-Form1::~Form1() = default;
-
-void Form1::connectHandlers()
-{
     connect(Timer, &QTimer::timeout, this, &Form1::Timer_Timer);
     connect(TimerRevo, &QTimer::timeout, this, &Form1::TimerRevo_Timer);
     connect(TimerN, &QTimer::timeout, this, &Form1::TimerN_Timer);
@@ -57,33 +29,21 @@ void Form1::connectHandlers()
     connect(l1, &DisplayPane::clicked, this, &Form1::naprede);
     connect(l2, &DisplayPane::clicked, this, &Form1::turnBack);
     connect(&m_book, &BookModel::spreadChanged, this, [this] { showSpread(m_book.spread()); });
-    connect(&m_book, &BookModel::documentConverted, this, &Form1::showLoadedText);
-    connect(&m_book, &BookModel::conversionFailed, this, &Form1::showOpenFailure);
+    connect(&m_book, &BookModel::textLoaded, this, &Form1::showLoadedText);
+    connect(&m_book, &BookModel::loadFailed, this, &Form1::showOpenFailure);
 }
 
 void Form1::Form_Load()
 {
     hide();
-    placeStageOne();
+    m_layout = layoutBook(toTwips(Windows::the().platform().screenSize()));
+    placeStageOne(this, m_layout);
+    m_book.setPaneSize(m_layout.pagePixels());
+    setReadingType({ R1->fontName(), R1->fontSize() });
     // Loading the catalogue opens the catalogue file and closes the splash window.
     Windows::the().loadWindow(WindowName::Catalogue).show();
-    CatalogueCalls *catalogue = Windows::the().catalogue();
-    if (catalogue && !catalogue->showsRecord()) {
-        const Platform &platform = Windows::the().platform();
-        // A start that follows a restart goes on as a normal start: one restart in a row at most.
-        if (restartmark::takeRecent(platform.temporaryFolder(), platform.programFolder(), platform.now()))
-            return;
-        Windows::the().unload(WindowName::Catalogue);
+    if (Windows::the().catalogueNeedsRestart())
         TimerRevo->start();
-    }
-}
-
-void Form1::placeStageOne()
-{
-    m_layout = layoutBook(toTwips(Windows::the().platform().screenSize()));
-    ReaderControls::placeStageOne(this, m_layout);
-    m_book.setPaneSize(m_layout.pagePixels());
-    setReadingFont(R1->fontName(), R1->fontSize());
 }
 
 void Form1::paintEvent(QPaintEvent *) { paintDesk(this, m_book.deskColour(), m_layout); }
@@ -94,19 +54,19 @@ void Form1::Timer_Timer()
     placeFrame(this, m_layout);
     PokazvaiIzbor();
     show();
-    bringForward(Windows::the().loadWindow(WindowName::Catalogue));
+    Windows::the().loadWindow(WindowName::Catalogue).bringForward();
 }
 
 void Form1::PokazvaiIzbor()
 {
     FormWindow &window = Windows::the().loadWindow(WindowName::Catalogue);
     Windows::the().catalogue()->showBrowseButtons(showsText());
-    bringForward(window);
+    window.bringForward();
 }
 
-void Form1::setReadingFont(const QString &name, double points)
+void Form1::setReadingType(const ReadingType &type)
 {
-    m_book.setType(name, points);
+    m_book.setType(type.fontName, type.points);
     setPaneFormat(m_book.format());
 }
 
@@ -129,14 +89,7 @@ void Form1::Timer1_Timer()
 {
     m_book.takeRightPage();
     Timer1->stop();
-    showNumbers();
-}
-
-void Form1::showNumbers()
-{
-    // Before any text is loaded the numbers stay blank.
-    if (const std::optional<int> right = m_book.numberTheSpread())
-        ReaderControls::showNumbers(*right);
+    showNumbers(m_book.numberTheSpread());
 }
 
 void Form1::naprede()
@@ -146,7 +99,7 @@ void Form1::naprede()
         return;
     if (m_book.turnForward() == BookModel::ForwardTurn::TakeSpread)
         TakeNextSpread();
-    showNumbers();
+    showNumbers(m_book.numberTheSpread());
 }
 
 void Form1::turnBack()
@@ -154,7 +107,7 @@ void Form1::turnBack()
     if (isTurning())
         return;
     m_book.turnBack();
-    showNumbers();
+    showNumbers(m_book.numberTheSpread());
 }
 
 void Form1::TimerSTR_Timer()
@@ -186,10 +139,8 @@ void Form1::ApplyReadingState()
         return;
     }
     showReadingFields(*state);
-    setReadingFont(state->fontName, state->fontSize);
+    setPaneFormat(m_book.format());
     colourPanes(m_book.paneColour());
-    R1->setBackColour(m_book.paneColour());
-    R0->setBackColour(m_book.paneColour());
     update();
     startFastForward(state->page);
 }
@@ -215,9 +166,7 @@ void Form1::stopTurning()
 void Form1::beginLoad(const QString &waitingText)
 {
     stopTurning();
-    m_book.beginLoad();
-    // The book stays loaded under the waiting text: if this load fails, its pages are still there.
-    m_book.showMessage(waitingText);
+    m_book.beginLoad(waitingText);
     // The load may take a while: the waiting text is painted before it starts.
     l2->repaint();
     l1->repaint();
@@ -226,60 +175,41 @@ void Form1::beginLoad(const QString &waitingText)
 bool Form1::openWork(const QString &path, const QString &record, qint64 rowId)
 {
     beginLoad(QStringLiteral("    Файлът е голям и ще е необходимо малко време!"));
-    // A title that is no safe file name is never opened: it reads as a missing file.
-    if (path.isEmpty() || m_book.loadFile(path)) {
+    if (!m_book.loadWork(path, rowId)) {
         showOpenFailure(QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
         return false;
     }
-    m_book.setCatalogueWork(rowId);
     text1->setText(record);
     // The working view starts again at the text's beginning, in the type just applied.
     startAgainFromFirstPage();
     return true;
 }
 
-QString Form1::chooseFileToOpen(const QString &filter)
+void Form1::openFile(const QString &filter, BookModel::FileKind kind)
 {
     // One load at a time: a document still being converted finishes first, and the user is told.
     if (m_book.isConverting()) {
         Windows::the().platform().messageBox(this, QStringLiteral("Веларион"),
             QStringLiteral("Документът все още се отваря. Моля, изчакайте да се появи в книгата."),
             MessageIcon::Information, MessageButtons::Ok);
-        return {};
+        return;
     }
     if (FormWindow *catalogue = Windows::the().window(WindowName::Catalogue))
         catalogue->hide();
     // The counters start again only with a text that has loaded: a cancel keeps the book as it was.
     const QString path = Windows::the().platform().openFileName(this, QStringLiteral("Open"), filter);
-    if (!path.isEmpty())
-        beginLoad(WaitingMessage);
-    return path;
-}
-
-void Form1::B2_Click()
-{
-    const QString path = chooseFileToOpen(QStringLiteral("Tеxt Files (*.txt)"));
     if (path.isEmpty())
         return;
-    if (const auto error = m_book.loadFile(path))
-        showOpenFailure(error->message());
-    else
-        showLoadedText();
+    beginLoad(
+        QStringLiteral("    Бъдете търпеливи, зареждам файла, ако е голям може да отнеме известно време!"));
+    m_book.openFile(path, kind);
 }
 
 void Form1::showLoadedText()
 {
     stopTurning();
-    m_book.startLoadedText();
-    setReadingFont(m_book.format().fontFamily, m_book.format().fontPointSize);
+    setPaneFormat(m_book.format());
     TakeNextSpread();
-}
-
-void Form1::B3_Click()
-{
-    const QString path = chooseFileToOpen(QStringLiteral("All Files (*.doc)"));
-    if (!path.isEmpty())
-        m_book.convertDocument(path);
 }
 
 void Form1::showOpenFailure(const QString &message)
@@ -290,13 +220,9 @@ void Form1::showOpenFailure(const QString &message)
         catalogue->showBrowseButtons(false);
 }
 
-void Form1::B4_Click() { bringForward(Windows::the().loadWindow(WindowName::Settings)); }
+void Form1::B4_Click() { Windows::the().loadWindow(WindowName::Settings).bringForward(); }
 
-void Form1::B6_Click()
-{
-    Windows::the().unload(this);
-    Windows::the().unload(WindowName::Taskbar);
-}
+void Form1::B6_Click() { Windows::the().unload(this); }
 
 void Form1::B7_Click()
 {
@@ -323,11 +249,11 @@ void Form1::closeSequence()
             QStringLiteral("Настройка за следващо отваряне на произведението"),
             QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?"),
             MessageIcon::Question, MessageButtons::YesNo);
-        if (answer == MessageAnswer::No)
+        const bool rememberPage = answer != MessageAnswer::No;
+        if (!rememberPage)
             S2->setText(QStringLiteral("2"));
-        const int page = answer == MessageAnswer::No ? 2 : m_book.numberedPage();
         // The record goes into the row of the work on show, wherever the catalogue stands now.
-        catalogue->storeReadingState(m_book.catalogueWork(), m_book.composeReadingState(page));
+        catalogue->storeReadingState(m_book.catalogueWork(), m_book.closingRecord(rememberPage));
     }
     catalogue->Napred();
 }
@@ -339,7 +265,6 @@ void Form1::Form_Unload()
     // No converter, nor anything it started, outlives the program.
     m_book.endConversions();
     closeSequence();
-    for (WindowName name :
-        { WindowName::Catalogue, WindowName::Settings, WindowName::Splash, WindowName::Taskbar })
-        Windows::the().unload(name);
+    // The reader is unloaded already: the others follow in closing order.
+    Windows::the().unloadAll();
 }

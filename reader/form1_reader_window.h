@@ -7,8 +7,6 @@
 #include "reader/reader_controls.h"
 #include "reader/rich_text_view.h"
 
-#include <QTimer>
-
 // The reader: an open two-page book over the whole screen. It lays itself out from the screen
 // size and shows the book model: its timers and clicks take the model's steps, two pages at a
 // time and only when the reader turns past the last page cut, and turn forward and back.
@@ -17,7 +15,6 @@ class Form1 final : public FormWindow, public ReaderCalls, public ReaderControls
     Q_OBJECT
 public:
     explicit Form1(QWidget *parent = nullptr);
-    ~Form1() override;
 
     void Form_Load() override; // Layout stage 1, then the catalogue and the restart check.
     void Form_Unload() override; // Unloads the other windows.
@@ -30,7 +27,7 @@ public:
     {
         return { m_book.format().fontFamily, m_book.format().fontPointSize };
     }
-    void setReadingType(const ReadingType &type) override { setReadingFont(type.fontName, type.points); }
+    void setReadingType(const ReadingType &type) override;
     QColor paneColour() const override { return m_book.paneColour(); }
     void setPaneColour(const QColor &colour) override;
     QString composeReadingState() const override { return m_book.composeReadingState(m_book.numberedPage()); }
@@ -47,20 +44,15 @@ public:
     void ApplyReadingState(); // Applies the record in text1: type, colours, the page to come back to.
     // Shows a failure to open a text on the left page; a turn shows the book's pages again.
     void showOpenFailure(const QString &message);
-    void setReadingFont(const QString &name, double points);
 
-    QColor deskColour() const { return m_book.deskColour(); }
-    bool isConverting() const { return m_book.isConverting(); }
+    const BookModel &book() const { return m_book; }
     const BookLayout &layout() const { return m_layout; }
-    const PageStore &pages() const { return m_book.pages(); }
-    // A take or the fast-forward runs.
-    bool isTurning() const { return TimerN->isActive() || Timer1->isActive() || TimerSTR->isActive(); }
 
     void B1_Click() { PokazvaiIzbor(); } // Show the catalogue.
-    void B2_Click(); // Open a plain-text file.
-    void B3_Click(); // Open a word-processor document.
+    void B2_Click() { openFile(QStringLiteral("Tеxt Files (*.txt)"), BookModel::FileKind::Text); }
+    void B3_Click() { openFile(QStringLiteral("All Files (*.doc)"), BookModel::FileKind::Document); }
     void B4_Click(); // Show the settings window.
-    void B6_Click(); // Close the program.
+    void B6_Click(); // Close the program: unloading the reader unloads every window.
     void B7_Click(); // Hide the reader; the taskbar window stands in for it.
 
     void Timer_Timer(); // Layout stage 2: the frame pieces, then show the book.
@@ -76,15 +68,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void connectHandlers();
-    void placeStageOne();
-    void showNumbers();
     void showLoadedText();
     // A new text is about to be loaded: stops the turning and shows the waiting text. The book
     // loaded before stays, with its pages and counters, until the new text has loaded.
     void beginLoad(const QString &waitingText);
-    // Hides the catalogue and asks for a file; empty when cancelled.
-    QString chooseFileToOpen(const QString &filter);
+    // Hides the catalogue, asks for a file and opens it; a cancel keeps the book as it was.
+    void openFile(const QString &filter, BookModel::FileKind kind);
     void closeSequence();
 
     BookModel m_book;

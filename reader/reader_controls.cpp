@@ -63,6 +63,10 @@ QTimer *timer(QObject *form, const char *name, int interval, bool running)
 
 void ReaderControls::createControls(QWidget *form)
 {
+    form->setObjectName(QStringLiteral("Form1"));
+    form->setWindowTitle(QStringLiteral("Веларион"));
+    form->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    form->setWindowIcon(QIcon(QString(assets::ProgramIcon)));
     S2 = numberButton(form, "S2");
     S1 = numberButton(form, "S1");
     Prava = picture("Prava", assets::ReaderTopBarSegment, form);
@@ -147,10 +151,17 @@ void ReaderControls::showSpread(const BookModel::Spread &spread)
     }
 }
 
-void ReaderControls::showNumbers(int rightPage)
+bool ReaderControls::isTurning() const
 {
-    S1->setText(QString::number(rightPage - 1));
-    S2->setText(QString::number(rightPage));
+    return TimerN->isActive() || Timer1->isActive() || TimerSTR->isActive();
+}
+
+void ReaderControls::showNumbers(std::optional<int> rightPage)
+{
+    if (!rightPage)
+        return;
+    S1->setText(QString::number(*rightPage - 1));
+    S2->setText(QString::number(*rightPage));
 }
 
 void ReaderControls::setPaneFormat(const PaneFormat &format)

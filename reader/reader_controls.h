@@ -15,6 +15,7 @@ class RichTextView;
 // placed here, as a designer's form would be, so that the reader window keeps only its handlers.
 // The pieces of the frame lie over the pages' edges; the first in the stacking lies on top.
 struct ReaderControls {
+    // The window's own properties, then its controls.
     void createControls(QWidget *form);
     // Layout stage 1: the window, the pages and the page numbers.
     void placeStageOne(QWidget *form, const BookLayout &layout);
@@ -23,9 +24,13 @@ struct ReaderControls {
     // The desk in its colour, with the page edges' lines of the layout.
     static void paintDesk(QWidget *form, const QColor &desk, const BookLayout &layout);
 
+    // A take or the fast-forward runs.
+    bool isTurning() const;
+
     // What the controls show of the book model.
     void showSpread(const BookModel::Spread &spread);
-    void showNumbers(int rightPage);
+    // The right page's number, and the left one's below it; blank before any text has loaded.
+    void showNumbers(std::optional<int> rightPage);
     void setPaneFormat(const PaneFormat &format);
     void colourPanes(const QColor &colour);
     // The fields of a reading state taken, the remembered page among them.

@@ -95,8 +95,7 @@ private slots:
         BookModel book;
         openWithFirstSpread(book, numberedLines(200));
         const BookModel::Spread pages = book.spread();
-        book.beginLoad();
-        book.showMessage(QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
+        book.beginLoad(QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
         QVERIFY(!book.showsText());
         QVERIFY(book.spread().right.isEmpty());
         // The right page brings the stored spread back, and nothing is taken.
@@ -178,18 +177,18 @@ private slots:
     void aNewerLoadSupersedesAConversion()
     {
         BookModel book;
-        QSignalSpy failed(&book, &BookModel::conversionFailed);
-        QSignalSpy converted(&book, &BookModel::documentConverted);
-        book.convertDocument(QStringLiteral("/nonexistent/velarion/missing.doc"));
+        QSignalSpy failed(&book, &BookModel::loadFailed);
+        QSignalSpy converted(&book, &BookModel::textLoaded);
+        book.openFile(QStringLiteral("/nonexistent/velarion/missing.doc"), BookModel::FileKind::Document);
         QVERIFY(book.isConverting());
-        book.beginLoad();
+        book.beginLoad(QString());
         QVERIFY(!book.isConverting());
         book.endConversions();
         QCoreApplication::processEvents();
         QCOMPARE(failed.count() + converted.count(), 0);
 
         // The newest load is told how it ended.
-        book.convertDocument(QStringLiteral("/nonexistent/velarion/missing.doc"));
+        book.openFile(QStringLiteral("/nonexistent/velarion/missing.doc"), BookModel::FileKind::Document);
         QVERIFY(failed.wait(5000));
         QVERIFY(!book.isConverting());
         QCOMPARE(converted.count(), 0);

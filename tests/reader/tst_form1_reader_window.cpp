@@ -183,7 +183,7 @@ private slots:
         reader.naprede();
         reader.naprede();
         QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
-        QCOMPARE(reader.pages().TakenCount(), 2);
+        QCOMPARE(reader.book().pages().TakenCount(), 2);
         QCOMPARE(reader.S2->text(), QStringLiteral("2"));
     }
 
@@ -317,7 +317,7 @@ private slots:
         m_platform.fileNames.enqueue(fixtures.filePath(fixture));
         reader.B3_Click();
         QVERIFY(!Windows::the().formB().isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!reader.isConverting() && !reader.isTurning(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.book().isConverting() && !reader.isTurning(), 30000);
         if (readable) {
             QFile original(fixtures.filePath(QString(fixture).replace(".doc", ".txt")));
             QVERIFY(original.open(QIODevice::ReadOnly));
@@ -339,7 +339,7 @@ private slots:
         Form1 &reader = startReader();
         m_platform.fileNames.enqueue(antiword.document());
         reader.B3_Click();
-        QVERIFY(reader.isConverting());
+        QVERIFY(reader.book().isConverting());
         const QString waiting = reader.l2->pageText();
         const QString other = writeText("друга.txt", QByteArray("Друга книга."));
         m_platform.fileNames.enqueue(other);

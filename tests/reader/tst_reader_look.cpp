@@ -52,7 +52,7 @@ private slots:
             frame += toPixels(run) & reader.rect();
         for (QWidget *number : { (QWidget *)reader.S1, (QWidget *)reader.S2 })
             frame -= number->geometry();
-        const QRgb foreign[] = { reader.deskColour().rgb(), QColor(255, 224, 192).rgb(),
+        const QRgb foreign[] = { reader.book().deskColour().rgb(), QColor(255, 224, 192).rgb(),
             reader.palette().color(QPalette::Button).rgb() };
         for (const QRect &part : frame) {
             for (int y = part.top(); y <= part.bottom(); ++y) {

@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(reader.l1->format().fontFamily, QStringLiteral("Times New Roman"));
         QCOMPARE(reader.l1->format().fontPointSize, 14.25);
         QCOMPARE(reader.l2->paneColour(), QColor(255, 224, 192));
-        QCOMPARE(reader.deskColour(), QColor(255, 192, 128));
+        QCOMPARE(reader.book().deskColour(), QColor(255, 192, 128));
         QVERIFY(!form.isVisible());
         QVERIFY(reader.TimerSTR->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("24"), 15000);
@@ -271,12 +271,12 @@ private slots:
         FormB &form = Windows::the().formB();
         m_platform.fileNames.enqueue(antiword.document());
         reader.B3_Click();
-        QVERIFY(reader.isConverting());
+        QVERIFY(reader.book().isConverting());
         // The user picks a work before the document is ready: the work wins.
         form.show();
         pick(form, Title + " / " + Author);
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("8"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning() && !reader.isConverting(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning() && !reader.book().isConverting(), 3000);
         // The stand-in has long finished by now (it takes a second, the fast-forward three).
         QVERIFY(!spreadOnShow(reader).contains(QStringLiteral("бавния")));
         QCOMPARE(reader.S2->text(), QStringLiteral("8"));

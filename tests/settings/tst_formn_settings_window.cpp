@@ -102,7 +102,7 @@ private slots:
     void loadShowsListsAndTheReadersType()
     {
         Form1 &reader = startReader();
-        reader.setReadingFont(QStringLiteral("Times New Roman"), 14.25);
+        reader.setReadingType({ QStringLiteral("Times New Roman"), 14.25 });
         reader.B4_Click();
         FormN &settings = Windows::the().formN();
         QVERIFY(settings.isVisible());
@@ -224,7 +224,7 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 2000);
         QCOMPARE(reader.S2->text(), QStringLiteral("2"));
-        QCOMPARE(reader.pages().TakenCount(), 2);
+        QCOMPARE(reader.book().pages().TakenCount(), 2);
         QVERIFY(reader.l2->pageText().startsWith(QStringLiteral("1. Имало")));
         verifyPagesFromTheStart(reader);
     }
@@ -362,7 +362,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!settings.isVisible() && !reader.isTurning(), 2000);
 
         // Another work has since restored another type; the hidden window still shows its own.
-        reader.setReadingFont(QStringLiteral("Courier"), 11.25);
+        reader.setReadingType({ QStringLiteral("Courier"), 11.25 });
         reader.B4_Click();
         QCOMPARE(&Windows::the().formN(), &settings);
         QVERIFY(settings.isVisible());
