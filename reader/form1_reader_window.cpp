@@ -249,10 +249,9 @@ void Form1::closeSequence()
             QStringLiteral("Настройка за следващо отваряне на произведението"),
             QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?"),
             MessageIcon::Question, MessageButtons::YesNo);
+        // The record goes into the row of the work on show, wherever the catalogue stands now; the
+        // book model knows which page a No keeps.
         const bool rememberPage = answer != MessageAnswer::No;
-        if (!rememberPage)
-            S2->setText(QStringLiteral("2"));
-        // The record goes into the row of the work on show, wherever the catalogue stands now.
         catalogue->storeReadingState(m_book.catalogueWork(), m_book.closingRecord(rememberPage));
     }
     catalogue->Napred();
