@@ -101,12 +101,6 @@ bool Windows::startRelauncher()
     return false;
 }
 
-bool Windows::readerShowsText() const
-{
-    const auto *reader = static_cast<const Form1 *>(window(WindowName::Reader));
-    return reader && reader->showsText();
-}
-
 void Windows::unload(WindowName name) { unload(window(name)); }
 
 void Windows::unload(FormWindow *window)

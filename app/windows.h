@@ -54,9 +54,6 @@ public:
     // is told and ends the program; false then.
     bool startRelauncher();
 
-    // Whether the reader's two pages show a text that could be added as a work.
-    bool readerShowsText() const;
-
     bool isLoaded(WindowName name) const { return window(name) != nullptr; }
     FormWindow *window(WindowName name) const { return m_windows[index(name)]; }
     void unload(WindowName name);

@@ -633,7 +633,8 @@ void FormB::showMode()
     } else {
         List1->hide();
         AuthorListOpen = false;
-        showBrowseButtons(Windows::the().readerShowsText());
+        const ReaderCalls *reader = Windows::the().loadedReader();
+        showBrowseButtons(reader && reader->showsText());
     }
 }
 
