@@ -398,11 +398,14 @@ class VelarionTestCase(unittest.TestCase):
         })
         return env
 
-    def start_velarion(self):
-        """Starts the folder's VELARION; gives its run."""
+    def start_velarion(self, wrapper=(), preexec_fn=None):
+        """Starts the folder's VELARION; gives its run. `wrapper` is a command that execs the
+        program given as its last argument (so the run's pid is still VELARION's); `preexec_fn`
+        runs in the child before that (limits, signals)."""
         with open(self.log_path, "ab") as log:
-            popen = subprocess.Popen([self.path("VELARION")], cwd=self.work, env=self.environment(),
-                                     stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            popen = subprocess.Popen(list(wrapper) + [self.path("VELARION")], cwd=self.work,
+                                     env=self.environment(), stdin=subprocess.DEVNULL, stdout=log,
+                                     stderr=log, preexec_fn=preexec_fn)
         run = ProgramRun(popen.pid, popen)
         self.runs.append(run)
         return run
