@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import unittest
 
-from velarion_e2e import (ARTIFACTS_DIR, BUILD_DIR, CATALOGUE, CATALOGUE_CONTROLS, CLOSING_QUESTION,
+from velarion_e2e import (ARTIFACTS_DIR, BUILD_DIR, CATALOGUE_CONTROLS, CLOSING_QUESTION,
                           MESSAGE, RELAUNCHER, RESTART_DEADLINE, START_DEADLINE, VelarionTestCase,
                           numbered_tale, wait_for)
 
@@ -82,7 +82,8 @@ class InstalledProgram(VelarionTestCase):
         self.assertEqual(sorted(os.listdir(self.folder)), sorted(os.listdir(self.demo)))
         for name in os.listdir(self.demo):
             if name.endswith(".txt"):
-                self.assertTrue(filecmp.cmp(os.path.join(self.demo, name), self.path(name), shallow=False), name)
+                same = filecmp.cmp(os.path.join(self.demo, name), self.path(name), shallow=False)
+                self.assertTrue(same, "%s is copied as installed" % name)
         self.assertEqual(self.row_titles(), DEMO_TITLES)
         self.assertEqual(sorted(os.listdir(self.executables())), ["REVO", "VELARION"])
 
@@ -90,13 +91,7 @@ class InstalledProgram(VelarionTestCase):
         text_file = self.write_file("tale.txt", numbered_tale(30, 5).encode("cp1251"), folder=self.work)
         strip = self.beside_catalogue(catalogue)
         read = self.open_file(run, "B2", text_file, strip, self.screenshot(strip))
-        self.click_reader("B1")
-        catalogue = self.wait_window(CATALOGUE, run)
-        self.click(catalogue, CATALOGUE_CONTROLS["Command3"])
-        self.type_text(NEW_TITLE, into=catalogue)
-        self.click(catalogue, CATALOGUE_CONTROLS["TxtNumber"])
-        self.type_text(NEW_AUTHOR, into=catalogue)
-        self.click(catalogue, CATALOGUE_CONTROLS["Dobavi"])
+        self.add_as_work(run, NEW_TITLE, NEW_AUTHOR)
         wait_for("the new work's row", lambda: NEW_TITLE in self.row_titles())
         self.assertEqual(self.end_with_b6(run), 0)
         kept = self.users_folder()
@@ -141,8 +136,8 @@ class InstalledProgram(VelarionTestCase):
     def test_a_folder_that_cannot_be_made_is_told_and_the_exit_status_is_1(self):
         self.install()
         # A file where the data home should be: the folder cannot be made, for root too.
-        os.makedirs(os.path.dirname(self.data_home), exist_ok=True)
-        self.write_file(os.path.basename(self.data_home), b"not a folder", folder=os.path.dirname(self.data_home))
+        with open(self.data_home, "wb") as blocker:
+            blocker.write(b"not a folder")
         run = self.start_velarion()
         box = self.wait_message_box(run, MESSAGE, START_DEADLINE)
         self.look("cannot-make")

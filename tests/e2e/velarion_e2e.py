@@ -578,6 +578,18 @@ class VelarionTestCase(unittest.TestCase):
         self.wait_window_gone(catalogue)
         return run, self.wait_screen_settled(self.book())
 
+    def add_as_work(self, run, title, author):
+        """Adds the text on show to the catalogue: add mode from the reader's B1, title and author
+        typed (ASCII), Dobavi. Gives the catalogue window."""
+        self.click_reader("B1")
+        catalogue = self.wait_window(CATALOGUE, run)
+        self.click(catalogue, CATALOGUE_CONTROLS["Command3"])
+        self.type_text(title, into=catalogue)
+        self.click(catalogue, CATALOGUE_CONTROLS["TxtNumber"])
+        self.type_text(author, into=catalogue)
+        self.click(catalogue, CATALOGUE_CONTROLS["Dobavi"])
+        return catalogue
+
     def stays(self, what, probe, seconds):
         """Checks that probe() holds all through a span of time: for what must NOT happen (no
         second restart, no message), where no event can be awaited."""
