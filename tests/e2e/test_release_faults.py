@@ -74,18 +74,6 @@ class ReleaseFaults(VelarionTestCase):
     def rows_titled(self, title):
         return [row for row in self.catalogue_rows() if row[1] == title]
 
-    def add_the_text_on_show(self, run):
-        """Adds the reader's text as NEW_TITLE by NEW_AUTHOR through the catalogue window; gives
-        the catalogue window."""
-        self.click_reader("B1")
-        catalogue = self.wait_window(CATALOGUE, run)
-        self.click(catalogue, CATALOGUE_CONTROLS["Command3"])
-        self.type_text(NEW_TITLE, into=catalogue)
-        self.click(catalogue, CATALOGUE_CONTROLS["TxtNumber"])
-        self.type_text(NEW_AUTHOR, into=catalogue)
-        self.click(catalogue, CATALOGUE_CONTROLS["Dobavi"])
-        return catalogue
-
     def read_message(self, run, title=None):
         box = self.wait_message_box(run) if title is None else self.wait_message_box(run, title)
         text = self.message_text(box)
@@ -141,7 +129,7 @@ class ReleaseFaults(VelarionTestCase):
         _, catalogue = self.wait_reader(run)
         strip = self.beside_catalogue(catalogue)
         self.open_file(run, "B2", text, strip, self.screenshot(strip))
-        self.add_the_text_on_show(run)
+        self.add_as_work(run, NEW_TITLE, NEW_AUTHOR)
         message = self.read_message(run)
         self.assertIn("%s.txt" % NEW_TITLE, message)
         self.assertIn("не може да бъде записан", message)
@@ -172,7 +160,7 @@ class ReleaseFaults(VelarionTestCase):
 
         # Adding the reader's text: refused, nothing written.
         self.open_file(run, "B2", text, strip, self.screenshot(strip))
-        catalogue = self.add_the_text_on_show(run)
+        catalogue = self.add_as_work(run, NEW_TITLE, NEW_AUTHOR)
         message = self.read_message(run)
         self.assertIn("само за четене", message)
         self.click(catalogue, CATALOGUE_CONTROLS["Command4"])
@@ -202,7 +190,7 @@ class ReleaseFaults(VelarionTestCase):
         _, catalogue = self.wait_reader(run)
         strip = self.beside_catalogue(catalogue)
         self.open_file(run, "B2", text, strip, self.screenshot(strip))
-        self.add_the_text_on_show(run)
+        self.add_as_work(run, NEW_TITLE, NEW_AUTHOR)
         # Killed while it writes the work's file and the row (or just after).
         os.kill(run.pid, signal.SIGKILL)
         self.wait_for_exit(run)
