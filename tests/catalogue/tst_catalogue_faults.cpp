@@ -28,15 +28,16 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// What the engine itself says of the file: "ok" for a whole database.
-QString integrityOf(const QString &path)
+// The first answer of a PRAGMA on the file, read as a fresh connection sees it.
+QString pragmaOf(const QString &path, const char *pragma)
 {
     sqlite3 *db = nullptr;
     QString result = QStringLiteral("cannot open");
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr)
         == SQLITE_OK) {
         sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr) == SQLITE_OK
+        if (sqlite3_prepare_v2(db, (QByteArray("PRAGMA ") + pragma).constData(), -1, &stmt, nullptr)
+                == SQLITE_OK
             && sqlite3_step(stmt) == SQLITE_ROW)
             result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
         sqlite3_finalize(stmt);
@@ -45,20 +46,8 @@ QString integrityOf(const QString &path)
     return result;
 }
 
-QString journalMode(const QString &path)
-{
-    sqlite3 *db = nullptr;
-    QString mode;
-    if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK) {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr) == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW)
-            mode = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return mode;
-}
+// What the engine itself says of the file: "ok" for a whole database.
+QString integrityOf(const QString &path) { return pragmaOf(path, "integrity_check"); }
 
 // What the writer acknowledged before it was killed.
 struct Acknowledged {
@@ -100,7 +89,7 @@ private slots:
     {
         QTemporaryDir folder;
         QVERIFY(writeCatalogue(catalogueIn(folder.path()), Start));
-        QCOMPARE(journalMode(catalogueIn(folder.path())), QStringLiteral("delete"));
+        QCOMPARE(pragmaOf(catalogueIn(folder.path()), "journal_mode"), QStringLiteral("delete"));
     }
 
     void killedWriterLeavesEveryFinishedChangeWhole_data()

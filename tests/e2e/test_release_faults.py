@@ -6,11 +6,10 @@ import os
 import resource
 import signal
 import sqlite3
-import subprocess
 import unittest
 
-from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, CLOSING_QUESTION, DELETE_QUESTION, VelarionTestCase,
-                          numbered_tale, wait_for)
+from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, CLOSING_QUESTION, VelarionTestCase, numbered_tale,
+                          wait_for)
 
 WORK = "Първа приказка"
 AUTHOR = "Народни приказки"
@@ -74,6 +73,23 @@ class ReleaseFaults(VelarionTestCase):
     def rows_titled(self, title):
         return [row for row in self.catalogue_rows() if row[1] == title]
 
+    def start_showing(self, button, path, **start):
+        """Starts the folder's program (start_velarion's arguments) and opens the file through the
+        reader's B2 or B3 (the catalogue window goes); gives the run."""
+        run = self.start_velarion(**start)
+        _, catalogue = self.wait_reader(run)
+        strip = self.beside_catalogue(catalogue)
+        self.open_file(run, button, path, strip, self.screenshot(strip))
+        return run
+
+    def open_first_work(self, catalogue):
+        """Picks the first work from the works list; gives the book once it stands still."""
+        shown = self.screenshot(self.book())
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
+        self.wait_window_gone(catalogue)
+        self.wait_screen_change(self.book(), shown)
+        return self.wait_screen_settled(self.book())
+
     def read_message(self, run, title=None):
         box = self.wait_message_box(run) if title is None else self.wait_message_box(run, title)
         text = self.message_text(box)
@@ -86,21 +102,14 @@ class ReleaseFaults(VelarionTestCase):
         huge = os.path.join(self.work, "huge.txt")
         with open(huge, "wb") as out:
             out.truncate(1 << 30)  # sparse: no disk is used
-        run = self.start_velarion()
-        _, catalogue = self.wait_reader(run)
-        strip = self.beside_catalogue(catalogue)
-        self.open_file(run, "B2", huge, strip, self.screenshot(strip))
+        run = self.start_showing("B2", huge)
         self.assertTrue(run.alive())
         peak = peak_memory(run.pid)
         # About 50 MB after a start; reading the file would take its whole size.
         self.assertLess(peak, 150 << 20, "peak memory %d MB" % (peak >> 20))
         # The book stays usable: a work still opens from the catalogue.
         self.click_reader("B1")
-        catalogue = self.wait_window(CATALOGUE, run)
-        shown = self.screenshot(self.book())
-        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
-        self.wait_window_gone(catalogue)
-        self.wait_screen_change(self.book(), shown)
+        self.open_first_work(self.wait_window(CATALOGUE, run))
         self.assertLess(peak_memory(run.pid), 150 << 20)
 
     def test_a_document_whose_converter_writes_without_end_is_refused(self):
@@ -110,10 +119,7 @@ class ReleaseFaults(VelarionTestCase):
         self.write_file("antiword", b"#!/bin/sh\nyes 'Text without end'\n", folder=self.tools)
         os.chmod(os.path.join(self.tools, "antiword"), 0o755)
         document = self.write_file("endless.doc", b"not really a document\n", folder=self.work)
-        run = self.start_velarion()
-        _, catalogue = self.wait_reader(run)
-        strip = self.beside_catalogue(catalogue)
-        self.open_file(run, "B3", document, strip, self.screenshot(strip))
+        run = self.start_showing("B3", document)
         # The system stops the converter at the limit, long before the time limit.
         wait_for("the converter to end", lambda: not children(run.pid))
         self.assertTrue(run.alive())
@@ -125,10 +131,7 @@ class ReleaseFaults(VelarionTestCase):
         text = self.write_file("big.txt", numbered_tale(7000, 7).encode("cp1251"), folder=self.work)
         self.assertGreater(os.path.getsize(text), 2 << 20)
         before = self.folder_state()
-        run = self.start_velarion(preexec_fn=file_size_limit(1 << 20))
-        _, catalogue = self.wait_reader(run)
-        strip = self.beside_catalogue(catalogue)
-        self.open_file(run, "B2", text, strip, self.screenshot(strip))
+        run = self.start_showing("B2", text, preexec_fn=file_size_limit(1 << 20))
         self.add_as_work(run, NEW_TITLE, NEW_AUTHOR)
         message = self.read_message(run)
         self.assertIn("%s.txt" % NEW_TITLE, message)
@@ -146,31 +149,22 @@ class ReleaseFaults(VelarionTestCase):
         self.make_folder(ROWS, {WORK: numbered_tale(60, 1)})
         text = self.write_file("tale.txt", numbered_tale(30, 9).encode("cp1251"), folder=self.work)
         before = self.folder_state()
-        run = self.start_velarion(wrapper=read_only_mount(self.folder))
-        _, catalogue = self.wait_reader(run)
-        strip = self.beside_catalogue(catalogue)
+        run = self.start_showing("B2", text, wrapper=read_only_mount(self.folder))
 
-        # Deleting the work: refused, the work and its file are kept.
-        self.click(catalogue, CATALOGUE_CONTROLS["Iztrii"])
-        question = self.wait_message_box(run, DELETE_QUESTION)
-        self.key("Return", into=question)
+        # Deleting the first work, on show in the catalogue: refused, the work and its file are kept.
+        catalogue = self.delete_shown_work(run, WORK)
         message = self.read_message(run)
         self.assertIn("не беше изтрито", message)
         self.assertIn("само за четене", message)
 
         # Adding the reader's text: refused, nothing written.
-        self.open_file(run, "B2", text, strip, self.screenshot(strip))
         catalogue = self.add_as_work(run, NEW_TITLE, NEW_AUTHOR)
         message = self.read_message(run)
         self.assertIn("само за четене", message)
         self.click(catalogue, CATALOGUE_CONTROLS["Command4"])
 
         # Reading a work still works.
-        shown = self.screenshot(self.book())
-        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
-        self.wait_window_gone(catalogue)
-        self.wait_screen_change(self.book(), shown)
-        opened = self.wait_screen_settled(self.book())
+        opened = self.open_first_work(catalogue)
         self.click_reader("l1")
         self.wait_screen_change(self.book(), opened)
 
@@ -186,10 +180,7 @@ class ReleaseFaults(VelarionTestCase):
     def test_killed_while_adding_a_work_the_catalogue_opens_whole(self):
         self.make_folder(ROWS, {WORK: numbered_tale(20, 1)})
         text = self.write_file("big.txt", numbered_tale(2000, 7).encode("cp1251"), folder=self.work)
-        run = self.start_velarion()
-        _, catalogue = self.wait_reader(run)
-        strip = self.beside_catalogue(catalogue)
-        self.open_file(run, "B2", text, strip, self.screenshot(strip))
+        run = self.start_showing("B2", text)
         self.add_as_work(run, NEW_TITLE, NEW_AUTHOR)
         # Killed while it writes the work's file and the row (or just after).
         os.kill(run.pid, signal.SIGKILL)
@@ -215,10 +206,7 @@ class ReleaseFaults(VelarionTestCase):
         # The next start opens the catalogue and its works as ever.
         run = self.start_velarion()
         _, catalogue = self.wait_reader(run)
-        shown = self.screenshot(self.book())
-        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
-        self.wait_window_gone(catalogue)
-        self.wait_screen_change(self.book(), shown)
+        self.open_first_work(catalogue)
         self.assertTrue(run.alive())
 
 

@@ -593,6 +593,17 @@ class VelarionTestCase(unittest.TestCase):
         self.click(catalogue, CATALOGUE_CONTROLS["Dobavi"])
         return catalogue
 
+    def delete_shown_work(self, run, title):
+        """Deletes the work the catalogue shows: the catalogue from the reader's B1, Iztrii, and
+        OK on the question, which must name `title`. Gives the catalogue window."""
+        self.click_reader("B1")
+        catalogue = self.wait_window(CATALOGUE, run)
+        self.click(catalogue, CATALOGUE_CONTROLS["Iztrii"])
+        question = self.wait_message_box(run, DELETE_QUESTION)
+        self.assertIn(title, self.message_text(question))
+        self.key("Return", into=question)
+        return catalogue
+
     def stays(self, what, probe, seconds):
         """Checks that probe() holds all through a span of time: for what must NOT happen (no
         second restart, no message), where no event can be awaited."""
