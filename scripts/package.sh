@@ -17,4 +17,15 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/velarion_*.deb
 (cd "$build" && cpack -G DEB)
-ls "$build"/velarion_*.deb
+package=$(ls "$build"/velarion_*.deb)
+
+# A path of this checkout inside the package would tell where it was built and differ between
+# two builds of the same tree.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$package" "$unpacked"
+if grep -rl --binary-files=text -F "$root" "$unpacked"; then
+    echo "The package holds the build path $root in the files above." >&2
+    exit 1
+fi
+echo "$package"
