@@ -61,8 +61,7 @@ class SourceFiles(unittest.TestCase):
             with self.subTest(name):
                 result = subprocess.run(command, cwd=PACKAGING, capture_output=True, text=True)
                 self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-                if name == "man page":
-                    self.assertEqual(result.stderr, "")
+                self.assertEqual(result.stderr, "")
 
     def test_man_page_renders_its_sections(self):
         result = subprocess.run(["man", "-l", os.path.join(PACKAGING, "velarion.1")],
@@ -78,10 +77,13 @@ class SourceFiles(unittest.TestCase):
         self.assertEqual(entry["Exec"], "velarion")
         self.assertEqual(entry["Icon"], APP_ID)
         self.assertEqual(entry["Terminal"], "false")
+        self.assertIn(entry["Categories"], ("Education;Literature;", "Office;Viewer;"))
         component = ElementTree.parse(os.path.join(PACKAGING, f"{APP_ID}.metainfo.xml")).getroot()
         self.assertEqual(component.findtext("id"), APP_ID)
         self.assertEqual(component.find("launchable").text, f"{APP_ID}.desktop")
         self.assertEqual(component.find("provides/binary").text, entry["Exec"])
+        # Software centres hide an application without a content rating.
+        self.assertIsNotNone(component.find("content_rating"))
 
     def test_the_version_is_the_projects_everywhere(self):
         with open(os.path.join(PACKAGING, "changelog"), encoding="utf-8") as file:
