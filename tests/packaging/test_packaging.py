@@ -82,7 +82,7 @@ class SourceFiles(unittest.TestCase):
         self.assertEqual(component.findtext("id"), APP_ID)
         self.assertEqual(component.find("launchable").text, f"{APP_ID}.desktop")
         self.assertEqual(component.find("provides/binary").text, entry["Exec"])
-        # Software centres hide an application without a content rating.
+        # Software centres show an age rating from it; without one they call the rating unknown.
         self.assertIsNotNone(component.find("content_rating"))
 
     def test_the_version_is_the_projects_everywhere(self):
