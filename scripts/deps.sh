@@ -10,6 +10,7 @@ packages=(
     wbulgarian antiword
     qt6-translations-l10n
     clang-format-14
+    dpkg-dev file desktop-file-utils appstream groff-base man-db
 )
 
 missing=()
