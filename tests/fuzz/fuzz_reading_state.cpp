@@ -22,14 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             && state->windowColour <= readingstate::LargestColour,
         "the colours are RGB values");
 
-    // The size is written with four decimals at most; everything else is kept exactly.
+    // The size is written with four decimals at most, rounded from a binary double (99.49445 may
+    // become 99.4944); everything else is kept exactly.
     for (const QLocale &locale : { QLocale::c(), QLocale(QLocale::Bulgarian) }) {
         const auto again = parseReadingState(composeReadingState(*state, locale));
         fuzzRequire(again.has_value(), "a record that was read is read again once written");
         fuzzRequire(again->page == state->page && again->fontName == state->fontName
                 && again->paneColour == state->paneColour && again->windowColour == state->windowColour,
             "writing a record keeps the page, the font and the colours");
-        fuzzRequire(std::abs(again->fontSize - state->fontSize) <= 0.00005,
+        fuzzRequire(std::abs(again->fontSize - state->fontSize) <= 0.00005 + 1e-9,
             "writing keeps the size to four decimals");
     }
     return 0;
