@@ -10,6 +10,7 @@ packages=(
     wbulgarian antiword
     qt6-translations-l10n
     clang-format-14
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()
