@@ -2,11 +2,13 @@
 #include "app/font_substitutes.h"
 #include "app/frmsplash_splash_window.h"
 #include "app/memory_tuning.h"
+#include "app/program_folder_setup.h"
 #include "app/qt_platform.h"
 #include "app/single_program.h"
 #include "app/windows.h"
 
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char *argv[])
 {
@@ -17,8 +19,16 @@ int main(int argc, char *argv[])
     installFontSubstitutes();
     installBulgarianTranslations(app);
 
-    QtPlatform platform;
+    const programfolder::Choice folder = programfolder::choose(QCoreApplication::applicationDirPath(),
+        programfolder::dataHome(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
+    QtPlatform platform(folder.folder);
     Windows::the().setPlatform(&platform);
+    // An installed program's first start makes the per-user folder; without it there is nothing to read.
+    if (const QString failure = programfolder::prepare(folder); !failure.isEmpty()) {
+        platform.messageBox(
+            nullptr, QStringLiteral("Веларион"), failure, MessageIcon::Critical, MessageButtons::Ok);
+        return 1;
+    }
 
     // One running program per program folder: a second start brings the first one forward and
     // ends before it has opened the catalogue.

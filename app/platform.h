@@ -22,7 +22,11 @@ public:
     virtual ~Platform() = default;
 
     virtual QSize screenSize() const = 0; // in pixels
+    // Where the catalogue and the works live: the executables' own folder for a portable copy,
+    // a per-user folder for an installed program.
     virtual QString programFolder() const = 0;
+    // Where the executables themselves are (REVO stands beside VELARION).
+    virtual QString executableFolder() const = 0;
     // Where the program keeps what belongs to its folder but must live outside it (the restart mark).
     virtual QString temporaryFolder() const = 0;
     virtual QDateTime now() const = 0;

@@ -73,7 +73,19 @@ QSize QtPlatform::screenSize() const
     return screen ? screen->size() : QSize(1024, 768);
 }
 
-QString QtPlatform::programFolder() const { return QCoreApplication::applicationDirPath(); }
+QtPlatform::QtPlatform()
+    : QtPlatform(QCoreApplication::applicationDirPath())
+{
+}
+
+QtPlatform::QtPlatform(QString programFolder)
+    : m_programFolder(std::move(programFolder))
+{
+}
+
+QString QtPlatform::programFolder() const { return m_programFolder; }
+
+QString QtPlatform::executableFolder() const { return QCoreApplication::applicationDirPath(); }
 
 QString QtPlatform::temporaryFolder() const { return QDir::tempPath(); }
 

@@ -5,8 +5,13 @@
 // The platform as the running program sees it: real screens, dialogs and processes.
 class QtPlatform : public Platform {
 public:
+    // The program folder is the executable's own unless start-up chose another.
+    QtPlatform();
+    explicit QtPlatform(QString programFolder);
+
     QSize screenSize() const override;
     QString programFolder() const override;
+    QString executableFolder() const override;
     QString temporaryFolder() const override;
     QDateTime now() const override;
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
@@ -16,4 +21,7 @@ public:
     std::optional<QFont> chooseFont(QWidget *parent, const QFont &initial) override;
     bool startProgram(const QString &path) override;
     void endProgram(int exitCode) override;
+
+private:
+    QString m_programFolder;
 };

@@ -87,7 +87,8 @@ bool Windows::catalogueNeedsRestart()
 bool Windows::startRelauncher()
 {
     Platform &platform = this->platform();
-    const QString relauncher = QDir(platform.programFolder()).filePath(QStringLiteral("REVO"));
+    // REVO stands beside the executable, which for an installed program is not the program folder.
+    const QString relauncher = QDir(platform.executableFolder()).filePath(QStringLiteral("REVO"));
     restartmark::record(platform.temporaryFolder(), platform.programFolder(), platform.now());
     // The relauncher waits before it starts the program again, so it is started while this program
     // still stands: a failure is told before anything is unloaded, since the last unload ends the

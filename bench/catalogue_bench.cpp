@@ -13,18 +13,6 @@
 
 namespace {
 
-class BenchPlatform final : public QtPlatform {
-public:
-    explicit BenchPlatform(QString folder)
-        : m_folder(std::move(folder))
-    {
-    }
-    QString programFolder() const override { return m_folder; }
-
-private:
-    QString m_folder;
-};
-
 bool buildCatalogue(const QString &path, int rows, int authors)
 {
     auto created = CatalogueStore::create(path);
@@ -58,7 +46,7 @@ int runCatalogueBench(const QStringList &args)
         QTextStream(stderr) << "cannot build the catalogue\n";
         return 1;
     }
-    BenchPlatform platform(dir.path());
+    QtPlatform platform(dir.path());
     Windows::the().setPlatform(&platform);
 
     QElapsedTimer timer;

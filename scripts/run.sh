@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds the program, prepares the demo program folder and starts Velarion in it.
+# Builds what running needs (the two programs and the demo data, not the tests), prepares the
+# demo program folder and starts Velarion in it.
 # The folder's catalogue and works are made only once: what the user changes there stays.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 folder=${VELARION_DEMO_DIR:-$root/demo-folder}
-"$root/scripts/build.sh"
+"$root/scripts/deps.sh"
+# An existing build folder keeps its configuration, BUILD_TESTING included; a first one takes
+# the defaults. Either way only the targets running needs are built.
+[ -f "$root/build/CMakeCache.txt" ] || cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target VELARION REVO velarion_demo_data
 "$root/scripts/prepare-demo.sh" "$folder"
 exec "$folder/VELARION"

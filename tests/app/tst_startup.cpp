@@ -35,7 +35,7 @@ class TestStartup : public QObject {
         return splash;
     }
 
-    QString relauncher() const { return QDir(m_folder.path()).filePath(QStringLiteral("REVO")); }
+    QString relauncher() const { return QDir(m_platform.executables).filePath(QStringLiteral("REVO")); }
 
     static bool loaded(WindowName name) { return Windows::the().isLoaded(name); }
 
@@ -113,8 +113,19 @@ private slots:
         QVERIFY(m_platform.messages.isEmpty());
     }
 
+    void emptyFirstTitleRestartsOnceThroughTheRelauncher_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("portable: the programs in the program folder") << false;
+        QTest::newRow("installed: the programs apart from the program folder") << true;
+    }
+
     void emptyFirstTitleRestartsOnceThroughTheRelauncher()
     {
+        QFETCH(bool, installed);
+        QTemporaryDir programs;
+        if (installed)
+            m_platform.executables = programs.path();
         writeCatalogueRows({ { "", "", "" }, { "Бай Ганьо", "Алеко Константинов", "" } });
         QSignalSpy ended(&Windows::the(), &Windows::lastWindowUnloaded);
         frmSplash &splash = start();
@@ -141,7 +152,9 @@ private slots:
             QVERIFY(!loaded(name));
         QCOMPARE(ended.count(), 1);
         QTRY_VERIFY(reader.isNull());
+        // REVO stands beside the executables; the restart mark is the program folder's.
         QCOMPARE(m_platform.started, QStringList { relauncher() });
+        QCOMPARE(QFileInfo(relauncher()).path(), installed ? programs.path() : m_folder.path());
         QVERIFY(m_platform.messages.isEmpty());
         QVERIFY(QFile::exists(restartmark::markPath(m_platform.temporary, m_folder.path())));
     }

@@ -18,6 +18,7 @@ void ProgramFolder::reset()
     m_dir = std::make_unique<QTemporaryDir>();
     platform = ScriptedPlatform();
     platform.folder = m_dir->path();
+    platform.executables = platform.folder;
     m_temporary = std::make_unique<QTemporaryDir>();
     platform.temporary = m_temporary->path();
     Windows::the().setPlatform(&platform);

@@ -20,6 +20,7 @@ public:
 
     QSize screen { 1024, 768 };
     QString folder;
+    QString executables; // ProgramFolder makes it the program folder, as in a portable copy
     QString temporary; // ProgramFolder gives it a folder of its own
     QDateTime clock = QDateTime::currentDateTime();
 
@@ -37,6 +38,7 @@ public:
 
     QSize screenSize() const override { return screen; }
     QString programFolder() const override { return folder; }
+    QString executableFolder() const override { return executables; }
     QString temporaryFolder() const override { return temporary; }
     QDateTime now() const override { return clock; }
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,

@@ -35,13 +35,7 @@ class AddingAndDeleting(VelarionTestCase):
         read = self.open_file(run, "B2", text_file, strip, self.screenshot(strip))
 
         # Add: title and author typed in add mode, taken by Dobavi.
-        self.click_reader("B1")
-        catalogue = self.wait_window(CATALOGUE, run)
-        self.click(catalogue, CATALOGUE_CONTROLS["Command3"])
-        self.type_text(NEW_TITLE, into=catalogue)
-        self.click(catalogue, CATALOGUE_CONTROLS["TxtNumber"])
-        self.type_text(NEW_AUTHOR, into=catalogue)
-        self.click(catalogue, CATALOGUE_CONTROLS["Dobavi"])
+        catalogue = self.add_as_work(run, NEW_TITLE, NEW_AUTHOR)
         added = wait_for("the new work's row", lambda: self.row_titled(NEW_TITLE))
         self.assertEqual(len(added), 1)
         self.assertEqual(added[0][2], NEW_AUTHOR)

@@ -344,17 +344,13 @@ class VelarionTestCase(unittest.TestCase):
         return self.folder
 
     def make_demo_folder(self):
-        """The demo catalogue and works of the repository (demo/), as scripts/prepare-demo.sh
-        makes them."""
-        rows, works = [], {}
-        with open(os.path.join(SOURCE_DIR, "demo", "catalogue.tsv"), encoding="utf-8") as tsv:
-            for line in tsv.read().splitlines():
-                if line:
-                    fields = (line.split("\t") + ["", ""])[:3]
-                    rows.append(tuple(fields))
-                    with open(os.path.join(SOURCE_DIR, "demo", "works", fields[0] + ".txt"), encoding="utf-8") as work:
-                        works[fields[0]] = work.read()
-        return self.make_folder(rows, works)
+        """The demo catalogue and works as the build made them (build/demo-data/), the same files
+        scripts/prepare-demo.sh and the installed program use."""
+        self.make_folder()
+        demo = os.path.join(BUILD_DIR, "demo-data")
+        for name in os.listdir(demo):
+            shutil.copy2(os.path.join(demo, name), self.path(name))
+        return self.folder
 
     def write_catalogue(self, rows):
         """Writes BAZA.mdb through the build's own tool, so that it is the program's format."""
@@ -398,10 +394,17 @@ class VelarionTestCase(unittest.TestCase):
         })
         return env
 
+    def executables(self):
+        """The folder the programs run from; a test of an installed program has them elsewhere."""
+        return self.folder
+
+    def command(self):
+        return os.path.join(self.executables(), "VELARION")
+
     def start_velarion(self):
         """Starts the folder's VELARION; gives its run."""
         with open(self.log_path, "ab") as log:
-            popen = subprocess.Popen([self.path("VELARION")], cwd=self.work, env=self.environment(),
+            popen = subprocess.Popen([self.command()], cwd=self.work, env=self.environment(),
                                      stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         run = ProgramRun(popen.pid, popen)
         self.runs.append(run)
@@ -418,7 +421,7 @@ class VelarionTestCase(unittest.TestCase):
                 exe = os.readlink("/proc/%s/exe" % entry)
             except OSError:
                 continue
-            if os.path.dirname(exe) == self.folder and (program is None or os.path.basename(exe) == program):
+            if os.path.dirname(exe) == self.executables() and (program is None or os.path.basename(exe) == program):
                 found[int(entry)] = os.path.basename(exe)
         return found
 
@@ -574,6 +577,18 @@ class VelarionTestCase(unittest.TestCase):
         self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
         self.wait_window_gone(catalogue)
         return run, self.wait_screen_settled(self.book())
+
+    def add_as_work(self, run, title, author):
+        """Adds the text on show to the catalogue: add mode from the reader's B1, title and author
+        typed (ASCII), Dobavi. Gives the catalogue window."""
+        self.click_reader("B1")
+        catalogue = self.wait_window(CATALOGUE, run)
+        self.click(catalogue, CATALOGUE_CONTROLS["Command3"])
+        self.type_text(title, into=catalogue)
+        self.click(catalogue, CATALOGUE_CONTROLS["TxtNumber"])
+        self.type_text(author, into=catalogue)
+        self.click(catalogue, CATALOGUE_CONTROLS["Dobavi"])
+        return catalogue
 
     def stays(self, what, probe, seconds):
         """Checks that probe() holds all through a span of time: for what must NOT happen (no
