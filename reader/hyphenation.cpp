@@ -128,6 +128,10 @@ QList<qsizetype> Hyphenator::textBreaks(QStringView text) const
 
 HyphenatedSpan::HyphenatedSpan(const QString &text, const QList<qsizetype> &breaks)
 {
+    if (breaks.isEmpty()) {
+        m_laidOut = text; // shared, not copied
+        return;
+    }
     m_breaks.assign(breaks.begin(), breaks.end());
     m_marks.reserve(m_breaks.size());
     m_laidOut.reserve(text.size() + qsizetype(m_breaks.size()));
@@ -153,7 +157,16 @@ qsizetype HyphenatedSpan::toLaidOut(qsizetype textPosition) const
     return textPosition + before;
 }
 
-HyphenatedSpan hyphenatedSpan(const Hyphenator &hyphenator, const QString &text)
+HyphenatedSpan hyphenatedSpan(
+    const Hyphenator &hyphenator, const QString &text, const QString &before, const QString &after)
 {
-    return HyphenatedSpan(text, hyphenator.textBreaks(text));
+    if (before.isEmpty() && after.isEmpty())
+        return HyphenatedSpan(text, hyphenator.textBreaks(text));
+    QList<qsizetype> breaks;
+    for (const qsizetype at : hyphenator.textBreaks(QString(before + text + after))) {
+        const qsizetype inText = at - before.size();
+        if (inText > 0 && inText <= text.size())
+            breaks.append(inText);
+    }
+    return HyphenatedSpan(text, breaks);
 }

@@ -41,7 +41,7 @@ private:
 class HyphenatedSpan {
 public:
     HyphenatedSpan() = default;
-    // `breaks`: positions in `text`, ascending, each strictly inside the text.
+    // `breaks`: positions in `text`, ascending, after its start; one at its end adds a trailing mark.
     HyphenatedSpan(const QString &text, const QList<qsizetype> &breaks);
 
     const QString &laidOut() const { return m_laidOut; }
@@ -59,5 +59,9 @@ private:
     std::vector<qsizetype> m_marks; // where the soft hyphens stand in the laid-out span
 };
 
-// `text` with the soft hyphens of `hyphenator`'s break points.
-HyphenatedSpan hyphenatedSpan(const Hyphenator &hyphenator, const QString &text);
+// `text` with the soft hyphens of `hyphenator`'s break points. `before` and `after` are the parts
+// of the words that `text` cuts at its ends: those words break as whole ones, a break where the
+// text ends inside a word gets its soft hyphen (the hyphen of a broken line), and none goes before
+// the first letter.
+HyphenatedSpan hyphenatedSpan(
+    const Hyphenator &hyphenator, const QString &text, const QString &before = {}, const QString &after = {});

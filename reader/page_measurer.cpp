@@ -34,7 +34,7 @@ qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
     QString window;
     for (;;) {
         window = text.window(start, size);
-        cut = cutFromWindow(window, size >= remaining);
+        cut = cutFromWindow(window, spanContext(text, start, size), size >= remaining);
         if (cut)
             break;
         size = std::min(remaining, size * 2);
@@ -43,16 +43,18 @@ qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
     // The pane lays out exactly the page's text, which can differ from the window's layout
     // where the page ends inside a word (kerning with the next letter): confirm it fits, and
     // give back a line if it does not.
-    while (cut->lines > 1 && !pageFits(window.left(cut->length))) {
+    while (cut->lines > 1 && !pageFits(text, start, cut->length)) {
         --cut->lines;
         cut->length = m_lineStarts[cut->lines];
     }
     return cut->length;
 }
 
-std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(const QString &window, bool windowEndsText)
+std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
+    const QString &window, const SpanContext &context, bool windowEndsText)
 {
-    m_document.setPlainText(window);
+    // Line starts are found in the laid-out window and kept as positions in the text.
+    const HyphenatedSpan span = m_format.setText(m_document, window, context);
     QAbstractTextDocumentLayout *layout = m_document.documentLayout();
     const qreal paneHeight = m_format.paneSize.height();
     const qreal bottomMargin = m_document.documentMargin();
@@ -67,7 +69,7 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(const QString &wind
         const QTextLayout *lines = block.layout();
         for (int i = 0; i < lines->lineCount() && !enough; ++i) {
             const QTextLine line = lines->lineAt(i);
-            m_lineStarts.push_back(block.position() + line.textStart());
+            m_lineStarts.push_back(span.toText(block.position() + line.textStart()));
             if (firstOverflow >= 0) {
                 enough = true;
             } else if (blockTop + line.y() + line.height() + bottomMargin > paneHeight) {
@@ -89,9 +91,11 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(const QString &wind
     return std::nullopt;
 }
 
-bool PageMeasurer::pageFits(const QString &page)
+bool PageMeasurer::pageFits(const TextSource &text, qsizetype start, qsizetype length)
 {
-    m_document.setPlainText(shownPageText(page));
+    // The context of what is shown: after a paragraph's end no word goes on.
+    const QString shown = shownPageText(text.window(start, length));
+    m_format.setText(m_document, shown, spanContext(text, start, shown.size()));
     return m_document.size().height() <= m_format.paneSize.height();
 }
 

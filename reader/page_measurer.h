@@ -31,8 +31,8 @@ private:
         qsizetype length = 0;
         int lines = 0;
     };
-    std::optional<Cut> cutFromWindow(const QString &window, bool windowEndsText);
-    bool pageFits(const QString &page);
+    std::optional<Cut> cutFromWindow(const QString &window, const SpanContext &context, bool windowEndsText);
+    bool pageFits(const TextSource &text, qsizetype start, qsizetype length);
     qsizetype initialWindow() const;
 
     PaneFormat m_format;

@@ -1,6 +1,32 @@
 #include "reader/pane_format.h"
 
+#include "reader/text_source.h"
+
 #include <QTextDocument>
+
+namespace {
+
+// Far longer than any word; a longer run of letters is laid out broken anywhere, not hyphenated.
+constexpr qsizetype longestContext = 64;
+
+} // namespace
+
+SpanContext spanContext(const TextSource &text, qsizetype start, qsizetype length)
+{
+    SpanContext context;
+    const qsizetype beforeStart = std::max<qsizetype>(0, start - longestContext);
+    const QString before = text.window(beforeStart, start - beforeStart);
+    qsizetype wordStart = before.size();
+    while (wordStart > 0 && !before.at(wordStart - 1).isSpace())
+        --wordStart;
+    context.before = before.mid(wordStart);
+    const QString after = text.window(start + length, longestContext);
+    qsizetype wordEnd = 0;
+    while (wordEnd < after.size() && !after.at(wordEnd).isSpace())
+        ++wordEnd;
+    context.after = after.left(wordEnd);
+    return context;
+}
 
 QFont PaneFormat::font() const
 {
@@ -27,6 +53,8 @@ QTextOption PaneFormat::textOption() const
     QTextOption option;
     option.setWrapMode(wrapMode);
     option.setTabStopDistance(tabStopDistance);
+    if (bookTypography)
+        option.setAlignment(Qt::AlignJustify);
     return option;
 }
 
@@ -38,11 +66,21 @@ void PaneFormat::applyTo(QTextDocument &document) const
     document.setTextWidth(paneSize.width());
 }
 
+HyphenatedSpan PaneFormat::setText(
+    QTextDocument &document, const QString &text, const SpanContext &context) const
+{
+    HyphenatedSpan span = bookTypography
+        ? hyphenatedSpan(Hyphenator::bulgarian(), text, context.before, context.after)
+        : HyphenatedSpan(text, {});
+    document.setPlainText(span.laidOut());
+    return span;
+}
+
 bool operator==(const PaneFormat &a, const PaneFormat &b)
 {
     return a.fontFamily == b.fontFamily && a.fontPointSize == b.fontPointSize && a.paneSize == b.paneSize
         && a.documentMargin == b.documentMargin && a.wrapMode == b.wrapMode
-        && a.tabStopDistance == b.tabStopDistance;
+        && a.tabStopDistance == b.tabStopDistance && a.bookTypography == b.bookTypography;
 }
 
 QColor paneTextColour(const QColor &paneColour)
