@@ -13,6 +13,10 @@
 int main(int argc, char *argv[])
 {
     keepLayoutMemory();
+    // Started from the menu as "velarion" and by the relauncher as "VELARION": one window class
+    // either way, so the desktop matches the windows to the menu entry and its icon.
+    QCoreApplication::setApplicationName(QStringLiteral("Velarion"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("bg.velarion.Velarion"));
     QApplication app(argc, argv);
     // Hidden windows stay loaded; the window registry decides when the program ends.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -11,6 +11,7 @@ packages=(
     libhyphen-dev libhyphen0 hyphen-bg
     qt6-translations-l10n
     clang-format-14
+    dpkg-dev file desktop-file-utils appstream groff-base man-db
 )
 
 missing=()
