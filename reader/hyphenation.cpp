@@ -54,40 +54,52 @@ Hyphenator::~Hyphenator()
 QList<qsizetype> Hyphenator::wordBreaks(QStringView word) const
 {
     QList<qsizetype> breaks;
-    if (!m_dictionary || word.size() < shortestBrokenWord
-        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter() && isCyrillic(c); }))
-        return breaks;
-    // The patterns are written in lower case.
-    const QString lower = word.toString().toLower();
-    const QByteArray bytes = lower.toUtf8();
-    if (lower.size() != word.size() || bytes.size() > longestWordBytes)
-        return breaks;
+    appendWordBreaks(word, 0, breaks);
+    return breaks;
+}
 
-    std::vector<char> hyphens(size_t(bytes.size()) + 5, '0');
+void Hyphenator::appendWordBreaks(QStringView word, qsizetype offset, QList<qsizetype> &breaks) const
+{
+    // Every letter is Cyrillic, two bytes in UTF-8: the word is encoded here, on the stack, as
+    // this runs for every word of every page laid out.
+    if (!m_dictionary || word.size() < shortestBrokenWord || 2 * word.size() > longestWordBytes
+        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter() && isCyrillic(c); }))
+        return;
+    char bytes[longestWordBytes + 1];
+    int size = 0;
+    for (const QChar letter : word) {
+        // The patterns are written in lower case; a Cyrillic letter's lower case is Cyrillic too.
+        const char16_t lower = letter.toLower().unicode();
+        if (!isCyrillic(QChar(lower)))
+            return;
+        bytes[size++] = char(0xC0 | (lower >> 6));
+        bytes[size++] = char(0x80 | (lower & 0x3F));
+    }
+    bytes[size] = '\0';
+
+    char hyphens[longestWordBytes + 5];
     char **replacements = nullptr;
     int *positions = nullptr;
     int *cuts = nullptr;
-    const int failed
-        = hnj_hyphen_hyphenate3(m_dictionary, bytes.constData(), int(bytes.size()), hyphens.data(), nullptr,
-            &replacements, &positions, &cuts, lettersBeforeBreak, lettersAfterBreak, 0, 0);
+    const int failed = hnj_hyphen_hyphenate3(m_dictionary, bytes, size, hyphens, nullptr, &replacements,
+        &positions, &cuts, lettersBeforeBreak, lettersAfterBreak, 0, 0);
     if (replacements) {
         // Non-standard breaks (that change letters) are not taken: the text must stay as it is.
-        for (qsizetype i = 0; i < bytes.size(); ++i)
+        for (int i = 0; i < size; ++i)
             std::free(replacements[i]);
         std::free(replacements);
         std::free(positions);
         std::free(cuts);
-        return breaks;
+        return;
     }
     if (failed)
-        return breaks;
+        return;
     // For a UTF-8 dictionary the marks come one per letter: an odd mark after letter i allows a
     // break before letter i + 1.
     for (qsizetype i = lettersBeforeBreak - 1; i + lettersAfterBreak < word.size(); ++i) {
-        if (hyphens[size_t(i)] & 1)
-            breaks.append(i + 1);
+        if (hyphens[i] & 1)
+            breaks.append(offset + i + 1);
     }
-    return breaks;
 }
 
 QList<qsizetype> Hyphenator::textBreaks(QStringView text) const
@@ -114,10 +126,8 @@ QList<qsizetype> Hyphenator::textBreaks(QStringView text) const
                 // Letters joined to a number ("5кг", "XIV-ти") belong to it.
                 const bool joinedToNumber = (wordStart > tokenStart && text[wordStart - 1].isDigit())
                     || (wordEnd < tokenEnd && text[wordEnd].isDigit());
-                if (wordEnd > wordStart && !joinedToNumber) {
-                    for (const qsizetype at : wordBreaks(text.mid(wordStart, wordEnd - wordStart)))
-                        breaks.append(wordStart + at);
-                }
+                if (wordEnd > wordStart && !joinedToNumber)
+                    appendWordBreaks(text.mid(wordStart, wordEnd - wordStart), wordStart, breaks);
                 wordStart = wordEnd;
             }
         }

@@ -32,6 +32,8 @@ public:
     QList<qsizetype> textBreaks(QStringView text) const;
 
 private:
+    void appendWordBreaks(QStringView word, qsizetype offset, QList<qsizetype> &breaks) const;
+
     _HyphenDict *m_dictionary = nullptr;
 };
 
@@ -46,6 +48,8 @@ public:
 
     const QString &laidOut() const { return m_laidOut; }
     bool isEmpty() const { return m_laidOut.isEmpty(); }
+    // The break points, as positions in the text.
+    const std::vector<qsizetype> &breaks() const { return m_breaks; }
     // The position in the text of a position in the laid-out span; a position just after a
     // soft hyphen (where a broken line ends) maps to the break point itself.
     qsizetype toText(qsizetype laidOutPosition) const;

@@ -55,6 +55,7 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
 {
     // Line starts are found in the laid-out window and kept as positions in the text.
     const HyphenatedSpan span = m_format.setText(m_document, window, context);
+    m_windowBreaks = span.breaks();
     QAbstractTextDocumentLayout *layout = m_document.documentLayout();
     const qreal paneHeight = m_format.paneSize.height();
     const qreal bottomMargin = m_document.documentMargin();
@@ -93,9 +94,12 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
 
 bool PageMeasurer::pageFits(const TextSource &text, qsizetype start, qsizetype length)
 {
-    // The context of what is shown: after a paragraph's end no word goes on.
+    // The page breaks its words where the window that starts with it does, those words being
+    // whole in both; found again, they would cost as much as the page's layout.
     const QString shown = shownPageText(text.window(start, length));
-    m_format.setText(m_document, shown, spanContext(text, start, shown.size()));
+    const auto pageBreaks = std::upper_bound(m_windowBreaks.begin(), m_windowBreaks.end(), shown.size());
+    m_document.setPlainText(
+        HyphenatedSpan(shown, QList<qsizetype>(m_windowBreaks.begin(), pageBreaks)).laidOut());
     return m_document.size().height() <= m_format.paneSize.height();
 }
 

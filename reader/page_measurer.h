@@ -38,6 +38,8 @@ private:
     PaneFormat m_format;
     QTextDocument m_document;
     std::vector<qsizetype> m_lineStarts; // of the window's lines, up to the first that overflows
+    std::vector<qsizetype>
+        m_windowBreaks; // where the window's words break, in the text from the page's start
 };
 
 // The text a pane shows for a page. A page that ends a paragraph holds that paragraph's break,
