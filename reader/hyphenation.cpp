@@ -137,6 +137,7 @@ QList<qsizetype> Hyphenator::textBreaks(QStringView text) const
 }
 
 HyphenatedSpan::HyphenatedSpan(const QString &text, const QList<qsizetype> &breaks)
+    : m_text(text)
 {
     if (breaks.isEmpty()) {
         m_laidOut = text; // shared, not copied
@@ -153,6 +154,16 @@ HyphenatedSpan::HyphenatedSpan(const QString &text, const QList<qsizetype> &brea
         copied = at;
     }
     m_laidOut.append(QStringView(text).mid(copied));
+}
+
+HyphenatedSpan HyphenatedSpan::withoutMarksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const
+{
+    QList<qsizetype> kept;
+    for (size_t i = 0; i < m_marks.size(); ++i) {
+        if (m_marks[i] < laidOutFrom || m_marks[i] >= laidOutTo)
+            kept.append(m_breaks[i]);
+    }
+    return HyphenatedSpan(m_text, kept);
 }
 
 qsizetype HyphenatedSpan::toText(qsizetype laidOutPosition) const

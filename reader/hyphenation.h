@@ -50,6 +50,8 @@ public:
     bool isEmpty() const { return m_laidOut.isEmpty(); }
     // The break points, as positions in the text.
     const std::vector<qsizetype> &breaks() const { return m_breaks; }
+    // The span without the soft hyphens that stand in [laidOutFrom, laidOutTo).
+    HyphenatedSpan withoutMarksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const;
     // The position in the text of a position in the laid-out span; a position just after a
     // soft hyphen (where a broken line ends) maps to the break point itself.
     qsizetype toText(qsizetype laidOutPosition) const;
@@ -58,6 +60,7 @@ public:
     qsizetype toLaidOut(qsizetype textPosition) const;
 
 private:
+    QString m_text;
     QString m_laidOut;
     std::vector<qsizetype> m_breaks; // in the text
     std::vector<qsizetype> m_marks; // where the soft hyphens stand in the laid-out span

@@ -98,8 +98,7 @@ bool PageMeasurer::pageFits(const TextSource &text, qsizetype start, qsizetype l
     // whole in both; found again, they would cost as much as the page's layout.
     const QString shown = shownPageText(text.window(start, length));
     const auto pageBreaks = std::upper_bound(m_windowBreaks.begin(), m_windowBreaks.end(), shown.size());
-    m_document.setPlainText(
-        HyphenatedSpan(shown, QList<qsizetype>(m_windowBreaks.begin(), pageBreaks)).laidOut());
+    m_format.setSpan(m_document, HyphenatedSpan(shown, QList<qsizetype>(m_windowBreaks.begin(), pageBreaks)));
     return m_document.size().height() <= m_format.paneSize.height();
 }
 

@@ -43,6 +43,9 @@ struct PaneFormat {
     // a soft hyphen at each break point. The span maps the document's positions to the text's.
     HyphenatedSpan setText(
         QTextDocument &document, const QString &text, const SpanContext &context = {}) const;
+    // Sets a span found before into `document`, as setText() does: with book typography no more
+    // than a few lines in a row end in a hyphen; the words that would are not broken.
+    HyphenatedSpan setSpan(QTextDocument &document, HyphenatedSpan span) const;
 
     friend bool operator==(const PaneFormat &a, const PaneFormat &b);
     friend bool operator!=(const PaneFormat &a, const PaneFormat &b) { return !(a == b); }

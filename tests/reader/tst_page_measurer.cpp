@@ -32,19 +32,27 @@ PaneFormat formatFor(const QString &family, double pointSize, QSize pane)
     return format;
 }
 
-// Lines that the pane ends with the hyphen of a broken word.
-int linesEndingInAHyphen(const DisplayPane &pane)
-{
+// Lines that the pane ends with the hyphen of a broken word: how many, and most in a row.
+struct HyphenLines {
     int count = 0;
+    int longestRun = 0;
+};
+HyphenLines linesEndingInAHyphen(const DisplayPane &pane)
+{
+    HyphenLines lines;
+    int run = 0;
     for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const qsizetype end = line.textStart() + line.textLength();
-            count += end > 0 && block.text().at(end - 1) == QChar(0x00AD);
+            const bool hyphen = end > 0 && block.text().at(end - 1) == QChar(0x00AD);
+            lines.count += hyphen;
+            run = hyphen ? run + 1 : 0;
+            lines.longestRun = std::max(lines.longestRun, run);
         }
     }
-    return count;
+    return lines;
 }
 
 const QSize Pane1024x768 = paneSizeForScreen(QSize(1024, 768)); // 458 x 714
@@ -260,7 +268,12 @@ private slots:
                                .arg(length)));
             const int number = store.take(length);
             const PageCheck check = checkPage(display, source, start, length);
-            hyphenLines += linesEndingInAHyphen(display);
+            const HyphenLines hyphens = linesEndingInAHyphen(display);
+            hyphenLines += hyphens.count;
+            QVERIFY2(hyphens.longestRun <= 3,
+                qPrintable(QStringLiteral("page %1 has %2 lines in a row ending in a hyphen")
+                               .arg(number)
+                               .arg(hyphens.longestRun)));
             QVERIFY2(check.fits, qPrintable(QStringLiteral("page %1 overflows its pane").arg(number)));
             QVERIFY2(
                 check.isLongest, qPrintable(QStringLiteral("page %1 could take one more line").arg(number)));
