@@ -8,7 +8,7 @@
 
 ComboChoiceGuard::ComboChoiceGuard(QComboBox *combo, TypedText typedText)
     : QObject(combo)
-    , m_combo(combo)
+    , m_textField(combo->lineEdit())
     , m_typedText(typedText)
 {
 }
@@ -32,7 +32,7 @@ bool ComboChoiceGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut: {
         // The text field says "editing finished" as the focus leaves it, and the box takes that
         // as a pick of the entry matching the typed text; leaving the box is no pick.
-        const QSignalBlocker quiet(m_combo->lineEdit());
+        const QSignalBlocker quiet(m_textField);
         watched->event(event);
         return true;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 class QComboBox;
 
@@ -24,6 +25,8 @@ protected:
 private:
     ComboChoiceGuard(QComboBox *combo, TypedText typedText);
 
-    QComboBox *m_combo;
+    // The box's text field, held as a plain object: focus leaves it while the box is being
+    // destroyed, when the box is no QComboBox any more and must not be asked for it.
+    QPointer<QObject> m_textField;
     TypedText m_typedText;
 };

@@ -66,6 +66,9 @@ CatalogueEditing::AdditionResult CatalogueEditing::confirmAddition(
         || (check != AdditionCheck::Ready && check != AdditionCheck::ReplacesAnotherWorksFile))
         return { Outcome::Refused, {}, {} };
     const QString path = *workPath(m_programFolder, boxes.Name);
+    // A catalogue that takes no row gets no file either: a shared file would stay replaced.
+    if (m_store.isReadOnly())
+        return { Outcome::RowRefused, path, {} };
     const bool newFile = !QFileInfo::exists(path);
     if (auto error = saveRtfFile(path, text))
         return { Outcome::FileNotWritten, path, std::move(error) };

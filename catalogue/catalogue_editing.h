@@ -49,7 +49,8 @@ public:
             Added, // file written, row stored, browse mode again
             Refused, // the boxes do not pass checkAddition(): nothing written
             FileNotWritten, // the old file, if any, is as it was; no row written
-            RowRefused, // no row written; a file the addition created is removed again
+            RowRefused, // no row written; a file the addition created is removed again (a
+                        // read-only catalogue: no file is written at all)
         };
         Outcome outcome;
         QString path; // the work's file, when the title names one

@@ -11,6 +11,16 @@ namespace {
 
 QString engineMessage(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
+// The engine's words for a failed write, with the system's own where the system refused: a full
+// disk or a file-size limit reads as a bare "disk I/O error" otherwise.
+QString writeFailureMessage(sqlite3 *db)
+{
+    const int systemError = sqlite3_system_errno(db);
+    if (systemError == 0)
+        return engineMessage(db);
+    return QStringLiteral("%1: %2").arg(engineMessage(db), qt_error_string(systemError));
+}
+
 QString columnText(sqlite3_stmt *stmt, int column)
 {
     const bool blob = sqlite3_column_type(stmt, column) == SQLITE_BLOB;
@@ -39,9 +49,6 @@ QString CatalogueOpenError::message() const
     case Reason::NotAFile: why = QStringLiteral("това не е файл"); break;
     case Reason::Empty: why = QStringLiteral("файлът е празен"); break;
     case Reason::Unreadable: why = QStringLiteral("файлът не може да бъде прочетен"); break;
-    case Reason::ReadOnly:
-        why = QStringLiteral("файлът е само за четене и промените не биха могли да бъдат записани");
-        break;
     case Reason::NotADatabase: why = QStringLiteral("файлът не е база данни"); break;
     case Reason::NotACatalogue:
         why = QStringLiteral("в базата данни няма таблица Phones с полета Name, Number и Avtor");
@@ -53,9 +60,10 @@ QString CatalogueOpenError::message() const
     return text;
 }
 
-CatalogueStore::CatalogueStore(sqlite3 *db, const QString &path)
+CatalogueStore::CatalogueStore(sqlite3 *db, const QString &path, bool readOnly)
     : m_db(db)
     , m_path(path)
+    , m_readOnly(readOnly)
 {
 }
 
@@ -78,22 +86,24 @@ CatalogueStore::Opened CatalogueStore::open(const QString &path)
     const auto permissions = info.permissions();
     if (!info.isReadable() || !hasAnyOf(permissions, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther))
         return failure(Reason::Unreadable);
-    if (!info.isWritable()
-        || !hasAnyOf(permissions, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))
-        return failure(Reason::ReadOnly);
+    // A change also writes a journal beside the file, so the folder must take new files too.
+    const bool readOnly = !info.isWritable()
+        || !hasAnyOf(permissions, QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)
+        || !QFileInfo(info.absolutePath()).isWritable();
 
     sqlite3 *db = nullptr;
     // No SQLITE_OPEN_CREATE: a catalogue is never made in place of a missing one.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+        readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString detail = db ? engineMessage(db) : QString();
         sqlite3_close(db);
         return failure(Reason::Unreadable, detail);
     }
-    std::unique_ptr<CatalogueStore> store(new CatalogueStore(db, path));
+    // The engine opens a file it cannot write (a read-only disk) for reading only.
+    std::unique_ptr<CatalogueStore> store(
+        new CatalogueStore(db, path, readOnly || sqlite3_db_readonly(db, "main") == 1));
     sqlite3_busy_timeout(db, 2000);
-    if (sqlite3_db_readonly(db, "main") == 1)
-        return failure(Reason::ReadOnly);
 
     QString error;
     if (!store->loadRows(&error)) {
@@ -231,6 +241,10 @@ void CatalogueStore::setField(CatalogueField f, const QString &value)
 
 bool CatalogueStore::exec(const char *sql, const QVector<QString> &texts, qint64 id, qint64 *insertedId)
 {
+    if (m_readOnly) {
+        m_lastError = QStringLiteral("файлът или папката му са само за четене");
+        return false;
+    }
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
         m_lastError = engineMessage(m_db);
@@ -246,9 +260,10 @@ bool CatalogueStore::exec(const char *sql, const QVector<QString> &texts, qint64
         sqlite3_bind_int64(stmt, column, id);
     // One statement is one transaction: a crash never leaves half a row.
     const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        m_lastError = writeFailureMessage(m_db);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
-        m_lastError = engineMessage(m_db);
         return false;
     }
     if (insertedId)

@@ -25,7 +25,7 @@ enum class CatalogueField { Name, Number, Avtor };
 
 // Why a catalogue file could not be opened; message() says it in the program's language.
 struct CatalogueOpenError {
-    enum class Reason { Missing, NotAFile, Empty, Unreadable, ReadOnly, NotADatabase, NotACatalogue };
+    enum class Reason { Missing, NotAFile, Empty, Unreadable, NotADatabase, NotACatalogue };
     Reason reason;
     QString path;
     QString detail; // the engine's own words, where it gave any
@@ -40,6 +40,9 @@ struct CatalogueOpenError {
 // Fields are UTF-8 text; Windows-1251 bytes (a blob, or text that is not UTF-8), as a
 // catalogue converted from an old one holds, are read as such and keep their bytes until
 // a save changes that field.
+// A catalogue that cannot be changed (the file or its folder read-only, or on a read-only disk)
+// opens for reading: its works open as ever, and every write is refused at once, touching
+// nothing, with a reason that says so.
 // It does not create a missing file on open: create() is a separate, explicit step.
 class CatalogueStore {
 public:
@@ -90,10 +93,11 @@ public:
     // Rows written to the file since open (inserts, changes and deletes).
     qint64 writeCount() const { return m_writeCount; }
     QString lastError() const { return m_lastError; }
+    bool isReadOnly() const { return m_readOnly; }
     QString path() const { return m_path; }
 
 private:
-    CatalogueStore(sqlite3 *db, const QString &path);
+    CatalogueStore(sqlite3 *db, const QString &path, bool readOnly = false);
     bool loadRows(QString *error);
     bool exec(const char *sql, const QVector<QString> &texts, qint64 id, qint64 *insertedId = nullptr);
 
@@ -112,4 +116,5 @@ private:
     CatalogueEntry m_buffer;
     qint64 m_writeCount = 0;
     QString m_lastError;
+    bool m_readOnly;
 };

@@ -377,7 +377,8 @@ CatalogueEntry FormB::boxes() const { return { TxtName->text(), TxtNumber->text(
 
 void FormB::NovZapis()
 {
-    if (!m_store)
+    // Nothing can be added to a read-only catalogue, so it needs no blank row to add on.
+    if (!m_store || m_store->isReadOnly())
         return;
     m_store->AddNew();
     m_store->setField(CatalogueField::Name, QString());
@@ -537,11 +538,19 @@ void FormB::storeReadingState(qint64 rowId, const QString &record)
     m_store->moveTo(row);
     m_store->Edit();
     m_store->setField(CatalogueField::Avtor, record);
-    if (!m_store->Update())
-        reportWriteFailure();
+    const bool stored = m_store->Update();
+    if (!stored) {
+        // The reader is closing and this window stands off the screen: the message stands alone.
+        Windows::the().platform().messageBox(nullptr, QStringLiteral("Веларион"),
+            QStringLiteral("Страницата, на която затворихте произведението „%1“, не можа да бъде запомнена: "
+                           "каталогът %2 не може да бъде променен (%3).")
+                .arg(m_store->field(CatalogueField::Name), m_store->path(), m_store->lastError()),
+            MessageIcon::Warning, MessageButtons::Ok);
+    }
     m_store->moveTo(current);
-    // The boxes showing that row follow, so that a later save cannot put the old state back.
-    if (row == current)
+    // The boxes showing that row follow, so that a later save cannot put the old state back; a
+    // refused state stays out of them, or the next save would try it again and fail a second time.
+    if (stored && row == current)
         TxtAvtor->setText(record);
 }
 

@@ -18,6 +18,7 @@
 
 #ifdef Q_OS_UNIX
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -42,6 +43,10 @@ QString DocumentError::message() const
     case Reason::TooLarge:
     case Reason::ReadFailed: return cannot + filecheck::reasonText(reason, detail);
     case Reason::Empty: return cannot + QStringLiteral("файлът е празен.");
+    case Reason::TextTooLarge:
+        return cannot
+            + QStringLiteral("текстът му е над %1 MB, а Веларион отваря документи с текст до %1 MB.")
+                  .arg(filecheck::megabytes(documentconverter::MaxTextBytes));
     case Reason::NoConverter:
         return cannot
             + QStringLiteral("няма инсталирана програма, която да го превърне в текст (%1).").arg(detail);
@@ -94,7 +99,7 @@ Route routeFor(DocumentKind kind)
     return { { Converter::Antiword }, QStringLiteral("antiword") };
 }
 
-enum class ProcessEnd { Succeeded, Failed, NotStarted, TimedOut, Stopped };
+enum class ProcessEnd { Succeeded, Failed, NotStarted, TimedOut, Stopped, TooMuchText };
 
 // How often a running converter looks whether it has been asked to stop.
 constexpr int StopCheckMs = 50;
@@ -106,13 +111,19 @@ int remainingMs(const QDeadlineTimer &deadline)
     return int(std::min<qint64>(deadline.remainingTime(), INT_MAX));
 }
 
+// One byte past the most text a converter may write: a file that reaches it was cut by the limit.
+constexpr qint64 OutputLimit = documentconverter::MaxTextBytes + 1;
+
 // The converter leads a process group of its own, so that whatever it starts (LibreOffice's
-// launcher starts the real office program) can be killed with it.
+// launcher starts the real office program) can be killed with it. No file it writes may grow
+// past OutputLimit: the system stops a runaway converter before it fills the disk.
 void startInOwnProcessGroup(QProcess &process)
 {
 #ifdef Q_OS_UNIX
     process.setChildProcessModifier([] {
         ::setsid();
+        const rlimit fileSize { rlim_t(OutputLimit), rlim_t(OutputLimit) };
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
 #ifdef Q_OS_LINUX
         // If the thread that started it dies with the program, the converter goes too.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -202,12 +213,20 @@ void prepareProcess(
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
+// A file in the output folder that the size limit cut: the converter had more to write.
+bool outputHitLimit(const QString &folder)
+{
+    const QFileInfoList written = QDir(folder).entryInfoList(QDir::Files);
+    return std::any_of(
+        written.cbegin(), written.cend(), [](const QFileInfo &file) { return file.size() >= OutputLimit; });
+}
+
 std::optional<QByteArray> readOutput(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > filecheck::MaxBytes)
+    if (!file.open(QIODevice::ReadOnly) || file.size() >= OutputLimit)
         return std::nullopt;
-    return file.readAll();
+    return file.read(documentconverter::MaxTextBytes);
 }
 
 // antiword prints a table row as "|cell   |cell   |", padded to the column widths.
@@ -288,6 +307,9 @@ Attempt runConverter(Converter converter, const QString &program, const QString 
         process.setStandardOutputFile(QProcess::nullDevice());
     }
     const ProcessEnd end = runToEnd(process, deadline, stop);
+    // Cut by the limit, a converter dies or fails, or may even claim success.
+    if ((end == ProcessEnd::Succeeded || end == ProcessEnd::Failed) && outputHitLimit(space.out))
+        return { ProcessEnd::TooMuchText, {} };
     if (end != ProcessEnd::Succeeded)
         return { end, {} };
     if (converter == Converter::LibreOffice) {
@@ -327,7 +349,7 @@ ConvertedDocument convertDocument(
     };
     const QFileInfo info(path);
     if (const auto problem = filecheck::precheck<DocumentError::Reason>(info))
-        return failure(*problem);
+        return failure(problem->reason, problem->detail);
     if (info.size() == 0)
         return failure(DocumentError::Reason::Empty);
 
@@ -367,6 +389,7 @@ ConvertedDocument convertDocument(
         case ProcessEnd::Succeeded: return { attempt.text, std::nullopt };
         case ProcessEnd::TimedOut: return failure(DocumentError::Reason::TimeLimit, secondsText(timeoutMs));
         case ProcessEnd::Stopped: return failure(DocumentError::Reason::Stopped);
+        case ProcessEnd::TooMuchText: return failure(DocumentError::Reason::TextTooLarge);
         case ProcessEnd::Failed: anyRan = true; break;
         case ProcessEnd::NotStarted: break;
         }

@@ -22,6 +22,7 @@ struct DocumentError {
         NoPermission,
         TooLarge,
         ReadFailed,
+        TextTooLarge, // the converter's text is longer than MaxTextBytes
         Empty, // a file of no bytes is no document at all
         NoConverter, // no installed program reads this kind of document
         Unreadable, // the converters ran and gave no text: damaged, or not a document
@@ -30,7 +31,8 @@ struct DocumentError {
     };
     Reason reason;
     QString path;
-    QString detail; // the system's words (ReadFailed), the programs wanted (NoConverter), seconds
+    // the system's words (ReadFailed), the size (TooLarge), the programs wanted (NoConverter), seconds
+    QString detail;
 
     QString message() const;
 };
@@ -54,6 +56,10 @@ private:
 namespace documentconverter {
 // Long enough for LibreOffice to start cold and convert a whole book on a busy machine.
 constexpr int DefaultTimeoutMs = 60000;
+// The most text a converter may write. A document's text is decoded whole and copied a few
+// times on its way to the book, so this bound is far below the one for text files; it is still
+// many times the longest novel. A converter that writes more is stopped by the system there.
+constexpr qint64 MaxTextBytes = qint64(32) << 20;
 } // namespace documentconverter
 
 // The whole text of a word-processor document as one plain string, with every line end one
@@ -66,11 +72,11 @@ constexpr int DefaultTimeoutMs = 60000;
 // Each converter runs as a child process in a private temporary folder that is also its home
 // and profile, with an argument list, never a shell; its output is judged by itself: a failure
 // exit, a crash, or output without a single visible character is a failure, whatever the
-// converter says. One time limit covers all the converters of a call; a converter that
-// outlives it is killed with everything it started, and no converter process is left
-// running when the call returns.
-// antiword prints table rows as "|cell|cell|"; they come out as cells joined by tabs, as the
-// RTF reader gives them. A paragraph that itself begins and ends with "|" is read as such a row.
+// converter says; output over MaxTextBytes is refused as too long (neither the disk nor the
+// memory fill up with a runaway converter's output). One time limit covers all the converters of a call; a
+// converter that outlives it is killed with everything it started, and no converter process is left running
+// when the call returns. antiword prints table rows as "|cell|cell|"; they come out as cells joined by tabs,
+// as the RTF reader gives them. A paragraph that itself begins and ends with "|" is read as such a row.
 //
 // It blocks for as long as the converter takes (seconds for LibreOffice) and keeps no state,
 // so it may run on any thread: a window that must keep painting runs it with QThread::create()

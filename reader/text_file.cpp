@@ -162,12 +162,15 @@ FileBytes readWholeFile(const QString &path)
         return FileBytes { {}, TextFileError { reason, path, std::move(detail) } };
     };
     if (const auto problem = filecheck::precheck<TextFileError::Reason>(QFileInfo(path)))
-        return failure(*problem);
+        return failure(problem->reason, problem->detail);
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(TextFileError::Reason::ReadFailed, file.errorString());
+    // The file may have grown since the look: the buffer is never larger than the limit.
     const qint64 size = file.size();
+    if (size > filecheck::MaxBytes)
+        return failure(TextFileError::Reason::TooLarge, filecheck::megabytes(size));
     // Read straight into one buffer of the file's size: no growing, no second copy.
     QByteArray bytes(size, Qt::Uninitialized);
     qsizetype done = 0;

@@ -12,6 +12,7 @@ packages=(
     qt6-translations-l10n
     clang-format-14
     dpkg-dev file desktop-file-utils appstream groff-base man-db
+    clang libclang-rt-14-dev llvm
 )
 
 missing=()

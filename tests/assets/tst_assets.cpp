@@ -167,7 +167,7 @@ void TestAssets::smallIconsUseSixteenColours()
 // inner line must lie just left of it, down the whole height where labels stand.
 void TestAssets::catalogueFrameRuleEndsWhereTextMayStart()
 {
-    const QImage frame(QString(assets::CatalogueFrame));
+    const QImage frame { QString(assets::CatalogueFrame) };
     QVERIFY(!frame.isNull());
     const QColor paper = frame.pixelColor(assets::CatalogueFrameInnerLeft + 20, 120);
     for (int y = 100; y <= 200; y += 10) {

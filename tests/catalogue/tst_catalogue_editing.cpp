@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 using Rows = QList<CatalogueEntry>;
 using AdditionCheck = CatalogueEditing::AdditionCheck;
@@ -36,6 +38,30 @@ bool refuseEveryChange(const QString &catalogue)
     }
     return true;
 }
+
+// While it lives, no file of this process may grow past `bytes`, as on a disk that is full: a write
+// past it fails with EFBIG (SIGXFSZ, which would end the process, is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { rlim_t(bytes), m_old.rlim_max };
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -321,6 +347,98 @@ private slots:
             QVERIFY2(!result.reason.isEmpty(), "the system's reason is missing");
         if (outcome != Deleted::NothingToDelete)
             QCOMPARE(result.title, rows.first().Name);
+    }
+
+    void additionOnAFullDisk_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("fileDoesNotFit"); // else the row does not fit
+        QTest::addColumn<Added>("outcome");
+        QTest::newRow("new work's file") << "Нова" << true << Added::FileNotWritten;
+        QTest::newRow("replacing another row's file") << "Стара" << true << Added::FileNotWritten;
+        QTest::newRow("new work's row") << "Нова" << false << Added::RowRefused;
+    }
+
+    // A real full disk (a file-size limit): the file that does not fit leaves no piece of itself
+    // and the old file whole; a row that does not fit is not stored and takes its new file back.
+    // Either way the system's reason is told.
+    void additionOnAFullDisk()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, fileDoesNotFit);
+        QFETCH(Added, outcome);
+        writeFile(filePath(Old.Name + ".txt"), OldText);
+        QVERIFY(open({ Old, Blank }));
+        m_editing->beginAddition();
+        const qint64 catalogueSize = QFileInfo(catalogue()).size();
+        const QStringList filesBefore = QDir(m_folder->path()).entryList(QDir::Files);
+        // A long text does not fit past the catalogue's size; a long reading state needs new pages.
+        const QString text = fileDoesNotFit ? Tale.repeated(4000) : Tale;
+        const CatalogueEntry boxes { title, Folk, fileDoesNotFit ? "2/Arial/14/0/0" : QString(9000, 'x') };
+        CatalogueEditing::AdditionResult result;
+        {
+            FileSizeLimit full(catalogueSize);
+            QVERIFY(full.isSet());
+            result = m_editing->confirmAddition(boxes, text);
+        }
+        QCOMPARE(result.outcome, outcome);
+        if (fileDoesNotFit) {
+            QVERIFY(result.fileError);
+            const QString message = result.fileError->message();
+            QVERIFY2(message.contains(QStringLiteral("не може да бъде записан"))
+                    && message.contains(qt_error_string(EFBIG)),
+                qPrintable(message));
+        } else {
+            QVERIFY2(m_store->lastError().contains(qt_error_string(EFBIG)), qPrintable(m_store->lastError()));
+        }
+        QCOMPARE(m_editing->mode(), CatalogueEditing::Mode::Add);
+        QCOMPARE(readCatalogue(catalogue()), (Rows { Old, Blank }));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), filesBefore);
+        QCOMPARE(fileBytes(Old.Name + ".txt"), OldText);
+        // With room again the same addition goes through.
+        QCOMPARE(m_editing->confirmAddition(boxes, text).outcome, Added::Added);
+        QCOMPARE(readCatalogue(catalogue()), (Rows { Old, boxes }));
+    }
+
+    // A catalogue marked read-only opens for reading; adding, deleting and a reading state are
+    // each refused with the reason, and neither the catalogue nor a work's file is touched.
+    void readOnlyCatalogueTakesNoChange()
+    {
+        writeFile(filePath(Old.Name + ".txt"), OldText);
+        QVERIFY(writeCatalogue(catalogue(), { Old, Blank }));
+        QVERIFY(QFile::setPermissions(catalogue(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QByteArray catalogueBytes = fileBytes("BAZA.mdb");
+        auto opened = CatalogueStore::open(catalogue());
+        QVERIFY2(opened.store, qPrintable(opened.error ? opened.error->message() : QString()));
+        m_store = std::move(opened.store);
+        QVERIFY(m_store->isReadOnly());
+        QCOMPARE(m_store->rowCount(), 2);
+        QCOMPARE(m_store->row(0), Old);
+        m_editing = std::make_unique<CatalogueEditing>(*m_store, m_folder->path());
+        const QStringList filesBefore = QDir(m_folder->path()).entryList(QDir::Files);
+
+        m_editing->beginAddition();
+        for (const QString &title : { QStringLiteral("Нова"), Old.Name }) {
+            const auto added = m_editing->confirmAddition({ title, Folk, "2/Arial/14/0/0" }, Tale);
+            QCOMPARE(added.outcome, Added::RowRefused);
+        }
+        m_editing->cancelAddition();
+        m_store->MoveFirst();
+        const auto deleted = m_editing->deleteCurrentWork();
+        QCOMPARE(deleted.outcome, Deleted::RowRefused);
+        QVERIFY2(deleted.reason.contains(QStringLiteral("само за четене")), qPrintable(deleted.reason));
+        m_store->MoveFirst();
+        m_store->Edit();
+        m_store->setField(CatalogueField::Avtor, "9/Arial/14/0/0");
+        QVERIFY(!m_store->Update());
+        QVERIFY2(m_store->lastError().contains(QStringLiteral("само за четене")),
+            qPrintable(m_store->lastError()));
+        QCOMPARE(m_store->writeCount(), 0);
+
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), filesBefore);
+        QCOMPARE(fileBytes(Old.Name + ".txt"), OldText);
+        QCOMPARE(fileBytes("BAZA.mdb"), catalogueBytes);
+        QCOMPARE(m_store->row(0), Old);
     }
 };
 

@@ -166,13 +166,11 @@ private slots:
         QTest::addColumn<CatalogueOpenError::Reason>("reason");
         using R = CatalogueOpenError::Reason;
         const int readWrite = int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        const int readOnly = int(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         QTest::newRow("missing") << "missing.mdb" << int(Setup::None) << 0 << R::Missing;
         QTest::newRow("a folder") << "folder.mdb" << int(Setup::Folder) << 0 << R::NotAFile;
         QTest::newRow("zero bytes") << "zero.mdb" << int(Setup::Empty) << readWrite << R::Empty;
         QTest::newRow("not a database") << "text.mdb" << int(Setup::Text) << readWrite << R::NotADatabase;
         QTest::newRow("unreadable") << "unreadable.mdb" << int(Setup::Catalogue) << 0 << R::Unreadable;
-        QTest::newRow("read-only") << "readonly.mdb" << int(Setup::Catalogue) << readOnly << R::ReadOnly;
         QTest::newRow("no Phones table")
             << "other.mdb" << int(Setup::OtherDatabase) << readWrite << R::NotACatalogue;
     }

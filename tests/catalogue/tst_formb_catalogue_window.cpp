@@ -602,6 +602,41 @@ private slots:
         QCOMPARE(readCatalogue(catalogue()).at(0), (CatalogueEntry { "Друга", "B", "" }));
     }
 
+    // A catalogue that cannot be changed still opens its works; nothing is written on the way, and
+    // the close says that the page could not be remembered, naming the work and the reason.
+    void readOnlyCatalogueReadsAndSaysThePageIsNotRemembered()
+    {
+        const CatalogueEntry work { "Хитър Петър", "Елин Пелин", "" };
+        m_folder.writeFile(work.Name + ".txt", numberedTale(200).toUtf8());
+        // No blank last row: a writable catalogue would get one at once.
+        QVERIFY(writeCatalogue(catalogue(), { work }));
+        QVERIFY(QFile::setPermissions(catalogue(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile file(catalogue());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        QVERIFY(form.store()->isReadOnly());
+        const int index = form.Combo1->findText("Хитър Петър / Елин Пелин");
+        QVERIFY2(index >= 0, qPrintable(comboEntries(form.Combo1).join(',')));
+        form.Combo1->setCurrentIndex(index);
+        emit form.Combo1->activated(index);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QVERIFY(m_platform.messages.isEmpty());
+
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        Windows::the().unload(WindowName::Reader);
+        QCOMPARE(m_platform.messages.size(), 2);
+        const QString report = m_platform.messages.at(1).text;
+        QVERIFY2(report.contains(QStringLiteral("не можа да бъде запомнена")) && report.contains(work.Name)
+                && report.contains(QStringLiteral("само за четене")),
+            qPrintable(report));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(m_folder.path()).entryList({ "BAZA.mdb*" }, QDir::Files), QStringList { "BAZA.mdb" });
+    }
+
     // Boxes cut long text at 32,767 characters by default; a save must never store a cut field.
     void longFieldsAreNeverShortened_data()
     {

@@ -3,8 +3,7 @@
 import os
 import unittest
 
-from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, DELETE_QUESTION, VelarionTestCase,
-                          numbered_tale, wait_for)
+from velarion_e2e import CATALOGUE_CONTROLS, VelarionTestCase, numbered_tale, wait_for
 
 ROWS = [
     ("Първа приказка", "Народни приказки", ""),
@@ -51,12 +50,7 @@ class AddingAndDeleting(VelarionTestCase):
                         "the added work shows the spread the text showed")
 
         # Delete it: the question names it; OK takes the row and the file away, and nothing else.
-        self.click_reader("B1")
-        catalogue = self.wait_window(CATALOGUE, run)
-        self.click(catalogue, CATALOGUE_CONTROLS["Iztrii"])
-        question = self.wait_message_box(run, DELETE_QUESTION)
-        self.assertIn(NEW_TITLE, self.message_text(question))
-        self.key("Return", into=question)
+        self.delete_shown_work(run, NEW_TITLE)
         wait_for("the work's row to go", lambda: not self.row_titled(NEW_TITLE))
         wait_for("the work's file to go", lambda: not os.path.exists(work_file))
         self.assertEqual(self.works(), self.works(rows))

@@ -5,8 +5,8 @@ the converter with all it started; a large text file no longer depends on its fi
 import os
 import unittest
 
-from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, CLOSING_QUESTION, Box, VelarionTestCase,
-                          numbered_tale, wait_for)
+from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, CLOSING_QUESTION, Box, DeadlineError,
+                          VelarionTestCase, numbered_tale, wait_for)
 
 PANE = 0xD0F0D8
 DESK = 0xFFC080
@@ -71,6 +71,16 @@ class Loads(VelarionTestCase):
         self.wait_screen_change(self.book(), shown)
         return self.wait_screen_settled(self.book())
 
+    def cancel_dialog(self, dialog):
+        """Escape, as a user presses it again when the dialog stays: a file dialog that has just
+        appeared and still fills in its list (slowly under the sanitizers) may drop the first key."""
+        self.key("Escape", into=dialog)
+        try:
+            self.wait_window_gone(dialog, deadline=3)
+        except DeadlineError:
+            self.key("Escape", into=dialog)
+            self.wait_window_gone(dialog)
+
     def close_answering_yes(self, run):
         self.click_reader("B6")
         question = self.wait_message_box(run, CLOSING_QUESTION)
@@ -85,8 +95,7 @@ class Loads(VelarionTestCase):
             before = self.window_ids(run)
             self.click_reader(button)
             dialog = self.wait_new_window(run, before, "the open-file dialog")
-            self.key("Escape", into=dialog)
-            self.wait_window_gone(dialog)
+            self.cancel_dialog(dialog)
             self.assertTrue(self.same_image(self.wait_screen_settled(self.book()), fifth),
                             "a cancel after %s keeps the spread and its numbers" % button)
         self.assertTrue(self.same_image(self.turn("l2", fifth), third), "back: the stored 3-4")

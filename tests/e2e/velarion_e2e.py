@@ -401,11 +401,14 @@ class VelarionTestCase(unittest.TestCase):
     def command(self):
         return os.path.join(self.executables(), "VELARION")
 
-    def start_velarion(self):
-        """Starts the folder's VELARION; gives its run."""
+    def start_velarion(self, wrapper=(), preexec_fn=None):
+        """Starts the folder's VELARION; gives its run. `wrapper` is a command that execs the
+        program given as its last argument (so the run's pid is still VELARION's); `preexec_fn`
+        runs in the child before that (limits, signals)."""
         with open(self.log_path, "ab") as log:
-            popen = subprocess.Popen([self.command()], cwd=self.work, env=self.environment(),
-                                     stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+            popen = subprocess.Popen(list(wrapper) + [self.command()], cwd=self.work,
+                                     env=self.environment(), stdin=subprocess.DEVNULL, stdout=log,
+                                     stderr=log, preexec_fn=preexec_fn)
         run = ProgramRun(popen.pid, popen)
         self.runs.append(run)
         return run
@@ -588,6 +591,17 @@ class VelarionTestCase(unittest.TestCase):
         self.click(catalogue, CATALOGUE_CONTROLS["TxtNumber"])
         self.type_text(author, into=catalogue)
         self.click(catalogue, CATALOGUE_CONTROLS["Dobavi"])
+        return catalogue
+
+    def delete_shown_work(self, run, title):
+        """Deletes the work the catalogue shows: the catalogue from the reader's B1, Iztrii, and
+        OK on the question, which must name `title`. Gives the catalogue window."""
+        self.click_reader("B1")
+        catalogue = self.wait_window(CATALOGUE, run)
+        self.click(catalogue, CATALOGUE_CONTROLS["Iztrii"])
+        question = self.wait_message_box(run, DELETE_QUESTION)
+        self.assertIn(title, self.message_text(question))
+        self.key("Return", into=question)
         return catalogue
 
     def stays(self, what, probe, seconds):

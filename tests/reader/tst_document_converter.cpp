@@ -1,4 +1,5 @@
 #include "reader/document_converter.h"
+#include "reader/file_check.h"
 #include "reader/text_file.h"
 #include "stand_in_antiword.h"
 
@@ -55,6 +56,19 @@ QString characterDifference(const QString &expected, const QString &actual)
                                              : QStringLiteral("lost:%1; added:%2").arg(lost, added);
 }
 
+// The process's peak resident memory so far (VmHWM), in bytes; -1 where it cannot be read.
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 } // namespace
 
 // Converters are injected: the real antiword where the text matters, shell stand-ins where
@@ -71,8 +85,11 @@ private slots:
     void brokenDocumentIsAnError();
     void unreadableFileIsToldAsForATextFile_data();
     void unreadableFileIsToldAsForATextFile();
+    void oversizedFileIsRefusedUnread_data();
+    void oversizedFileIsRefusedUnread();
     void converterOutputIsJudgedByItself_data();
     void converterOutputIsJudgedByItself();
+    void runawayConverterIsStoppedAtTheTextLimit();
     void noConverterProcessOutlivesTheCall_data();
     void noConverterProcessOutlivesTheCall();
     void stopEndsTheConverterAndAllItStarted();
@@ -186,6 +203,46 @@ void TestDocumentConverter::unreadableFileIsToldAsForATextFile()
         text.error->message().replace(QStringLiteral("Файлът"), QStringLiteral("Документът")));
 }
 
+void TestDocumentConverter::oversizedFileIsRefusedUnread_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("sizeText");
+    QTest::newRow("one byte over the limit") << filecheck::MaxBytes + 1 << "257 MB";
+    QTest::newRow("1 GB") << (qint64(1) << 30) << "1024 MB";
+}
+
+// A file over the limit is refused by its size before a byte of it is read, as a text and as a
+// document alike, and the message names both sizes. The files are sparse: no disk is used.
+void TestDocumentConverter::oversizedFileIsRefusedUnread()
+{
+    QFETCH(qint64, size);
+    QFETCH(QString, sizeText);
+    const QString path = m_dir.filePath(QStringLiteral("огромна.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.resize(size));
+    }
+    const qint64 peakBefore = peakMemory();
+    const LoadedText text = loadTextFile(path);
+    const LoadedBook book = loadBookText(path);
+    const ConvertedDocument document = convertDocument(path, { m_antiword, QString() });
+    QFile::remove(path);
+    QVERIFY(text.error && book.error && document.error);
+    QCOMPARE(text.error->reason, TextFileError::Reason::TooLarge);
+    QCOMPARE(book.error->reason, TextFileError::Reason::TooLarge);
+    QCOMPARE(document.error->reason, DocumentError::Reason::TooLarge);
+    QString message = book.error->message();
+    QVERIFY2(
+        message.contains(sizeText) && message.contains(QStringLiteral("до 256 MB")), qPrintable(message));
+    QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+    QCOMPARE(
+        document.error->message(), message.replace(QStringLiteral("Файлът"), QStringLiteral("Документът")));
+    // Nothing of the file was read into memory.
+    QVERIFY2(peakMemory() - peakBefore < (qint64(32) << 20),
+        qPrintable(QStringLiteral("peak grew by %1 bytes").arg(peakMemory() - peakBefore)));
+}
+
 void TestDocumentConverter::converterOutputIsJudgedByItself_data()
 {
     QTest::addColumn<QString>("document");
@@ -247,6 +304,22 @@ void TestDocumentConverter::converterOutputIsJudgedByItself()
     QCOMPARE(converted.error->reason, reason);
     QVERIFY(converted.text.isEmpty());
     QVERIFY2(converted.error->message().contains(document), qPrintable(converted.error->message()));
+}
+
+// A converter that writes without end is stopped by the system at the limit, and the document is
+// refused as too long, long before the time limit and without filling the disk or the memory.
+void TestDocumentConverter::runawayConverterIsStoppedAtTheTextLimit()
+{
+    const ConverterPrograms programs { standIn("antiword", "yes 'Текст без край'"), QString() };
+    const qint64 peakBefore = peakMemory();
+    const ConvertedDocument converted = convertDocument(fixture("pages.doc"), programs, 60000);
+    QVERIFY(converted.error);
+    QCOMPARE(converted.error->reason, DocumentError::Reason::TextTooLarge);
+    QVERIFY(converted.text.isEmpty());
+    const QString message = converted.error->message();
+    QVERIFY2(message.contains(QStringLiteral("над 32 MB")), qPrintable(message));
+    QVERIFY2(peakMemory() - peakBefore < (qint64(32) << 20),
+        qPrintable(QStringLiteral("peak grew by %1 bytes").arg(peakMemory() - peakBefore)));
 }
 
 void TestDocumentConverter::noConverterProcessOutlivesTheCall_data()
