@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextStream>
 
 #include <algorithm>
@@ -27,6 +29,7 @@ struct Options {
     double pointSize = 0;
     int pageLimit = -1; // all pages
     bool verify = false;
+    bool bookTypography = false;
 };
 
 std::optional<Options> parseOptions(const QStringList &args)
@@ -45,6 +48,10 @@ std::optional<Options> parseOptions(const QStringList &args)
             return std::nullopt;
     }
     options.verify = args.contains(QStringLiteral("--verify"));
+    const QString typography = flagValue(args, QStringLiteral("--typography"), QStringLiteral("plain"));
+    if (typography != QLatin1String("plain") && typography != QLatin1String("book"))
+        return std::nullopt;
+    options.bookTypography = typography == QLatin1String("book");
     if (options.path.isEmpty() || options.path.startsWith(QLatin1String("--")) || screen.size() != 2
         || options.screen.isEmpty() || options.pointSize <= 0)
         return std::nullopt;
@@ -99,7 +106,8 @@ public:
             m_book.takeRightPage();
         const double beforePane = elapsedMs(timer);
         DisplayPane &pane = left ? m_left : m_right;
-        pane.setPageText(left ? m_book.spread().left : m_book.spread().right);
+        const BookModel::Spread &spread = m_book.spread();
+        pane.setPageText(left ? spread.left : spread.right, left ? spread.leftContext : spread.rightContext);
         // The pane lays its page out now, as it must before it is painted.
         pane.document()->size();
         const double afterPane = elapsedMs(timer);
@@ -131,12 +139,44 @@ void showAndSettle(DisplayPane &pane)
         QApplication::processEvents();
 }
 
+// How full the lines are and how many end in a hyphen, over the pages as the panes show them.
+struct LineFigures {
+    double fillSum = 0;
+    int filledLines = 0; // lines that end neither a paragraph nor a page: those a justified pane fills
+    int lines = 0;
+    int hyphenLines = 0;
+    int hyphenRun = 0;
+    int longestHyphenRun = 0;
+
+    void addPane(const DisplayPane &pane)
+    {
+        for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
+            const QTextLayout *layout = block.layout();
+            const QString text = block.text();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                if (line.textLength() == 0)
+                    continue;
+                ++lines;
+                const bool hyphen = text.at(line.textStart() + line.textLength() - 1) == QChar(0x00AD);
+                hyphenLines += hyphen;
+                hyphenRun = hyphen ? hyphenRun + 1 : 0;
+                longestHyphenRun = std::max(longestHyphenRun, hyphenRun);
+                if (i + 1 < layout->lineCount()) {
+                    fillSum += std::min<qreal>(1, line.naturalTextWidth() / line.width());
+                    ++filledLines;
+                }
+            }
+        }
+    }
+};
+
 // Checks every page taken: it continues the page before it, holds the file's text for its place
 // (decoded here whole, by another path than the book's windows), fits a real pane with no
 // scrolling, and could take no further line. Returns the number of pages that fail, and counts
 // a text that the pages do not cover to its end as one failure more.
 int verifyPages(const QString &path, const PageStore &pages, const TextSource &content,
-    const PaneFormat &format, bool wholeTextTaken)
+    const PaneFormat &format, bool wholeTextTaken, LineFigures &lineFigures)
 {
     const LoadedText reference = loadTextFile(path);
     DisplayPane pane;
@@ -171,6 +211,8 @@ int verifyPages(const QString &path, const PageStore &pages, const TextSource &c
                 fail(number, page, "overflows its pane");
             else if (!check.isLongest)
                 fail(number, page, "could take one more line");
+            // checkPage leaves the page itself in the pane.
+            lineFigures.addPane(pane);
         }
         expectedStart = page.start + page.length;
     }
@@ -188,7 +230,7 @@ int runPaginateBench(const QStringList &args)
     const std::optional<Options> options = parseOptions(args);
     if (!options) {
         QTextStream(stderr) << "usage: velarion-bench paginate FILE --screen WxH --font NAME --size PT "
-                               "[--pages N|all] [--verify]\n";
+                               "[--pages N|all] [--verify] [--typography book|plain]\n";
         return 2;
     }
 
@@ -213,6 +255,7 @@ int runPaginateBench(const QStringList &args)
     // then the left and the right page of the first spread.
     timer.restart();
     book.setPaneSize(layoutBook(toTwips(options->screen)).pagePixels());
+    book.setBookTypography(options->bookTypography);
     book.setType(options->fontFamily, options->pointSize);
     const PaneFormat format = book.format();
     l1.setFormat(format);
@@ -242,6 +285,8 @@ int runPaginateBench(const QStringList &args)
         { QStringLiteral("pane"),
             QStringLiteral("%1x%2").arg(format.paneSize.width()).arg(format.paneSize.height()) },
         { QStringLiteral("font"), options->fontFamily },
+        { QStringLiteral("typography"),
+            options->bookTypography ? QStringLiteral("book") : QStringLiteral("plain") },
         { QStringLiteral("size"), options->pointSize },
         { QStringLiteral("bytes"), QFile(options->path).size() },
         { QStringLiteral("chars"), book.master().length() },
@@ -259,8 +304,15 @@ int runPaginateBench(const QStringList &args)
     };
     if (options->verify) {
         timer.restart();
+        LineFigures lines;
         figures.insert(QStringLiteral("verify_failures"),
-            verifyPages(options->path, pager.pages(), book.master().content(), format, !pager.textLeft()));
+            verifyPages(
+                options->path, pager.pages(), book.master().content(), format, !pager.textLeft(), lines));
+        figures.insert(QStringLiteral("mean_line_fill"),
+            std::round(lines.fillSum / std::max(1, lines.filledLines) * 10000) / 10000);
+        figures.insert(QStringLiteral("hyphen_line_share"),
+            std::round(double(lines.hyphenLines) / std::max(1, lines.lines) * 10000) / 10000);
+        figures.insert(QStringLiteral("longest_hyphen_run"), lines.longestHyphenRun);
         figures.insert(QStringLiteral("verify_s"), round2(elapsedMs(timer) / 1000));
     }
     printFigures(figures);

@@ -4,6 +4,7 @@
 
 // Opens a text file as the reader's "open text file" command does and cuts its pages as the
 // reader does, timing the load, the first spread and each page. With --verify it then checks
-// every page in a real display pane and against the file's text (untimed).
-//   paginate FILE --screen WxH --font NAME --size PT [--pages N|all] [--verify]
+// every page in a real display pane and against the file's text (untimed), and measures how full
+// its lines are and how many end in a hyphen. Book typography: justified and hyphenated.
+//   paginate FILE --screen WxH --font NAME --size PT [--pages N|all] [--verify] [--typography book|plain]
 int runPaginateBench(const QStringList &args);

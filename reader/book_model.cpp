@@ -32,6 +32,12 @@ void BookModel::setPaneSize(const QSize &pixels)
     m_measurer.setFormat(m_format);
 }
 
+void BookModel::setBookTypography(bool on)
+{
+    m_format.bookTypography = on;
+    m_measurer.setFormat(m_format);
+}
+
 void BookModel::startFromFirstPage() { m_working.shareContent(m_master); }
 
 void BookModel::renumberPages() { m_pages.reset(m_working.caret()); }
@@ -44,9 +50,17 @@ QString BookModel::pageText(int number) const
     return m_working.content().window(page.start, page.length);
 }
 
-QString BookModel::takePage()
+SpanContext BookModel::pageContext(int number) const
 {
-    const QString text = pageText(m_pages.take(m_working.selectionLength()));
+    const PageStore::Page page = m_pages.page(number);
+    return spanContext(m_working.content(), page.start, page.length);
+}
+
+QString BookModel::takePage(SpanContext &context)
+{
+    const int number = m_pages.take(m_working.selectionLength());
+    context = pageContext(number);
+    const QString text = pageText(number);
     m_pagesOnShow = true;
     m_working.setSelectedText(QString());
     return text;
@@ -54,21 +68,23 @@ QString BookModel::takePage()
 
 void BookModel::takeLeftPage()
 {
-    m_spread.left = takePage();
+    m_spread.left = takePage(m_spread.leftContext);
     selectNextPage();
     emit spreadChanged();
 }
 
 void BookModel::takeRightPage()
 {
-    m_spread.right = takePage();
+    m_spread.right = takePage(m_spread.rightContext);
     m_textLoaded = true;
     emit spreadChanged();
 }
 
 void BookModel::showStoredSpread()
 {
-    m_spread = { pageText(m_pages.CurrentPage() - 1), pageText(m_pages.CurrentPage()) };
+    const int left = m_pages.CurrentPage() - 1;
+    const int right = m_pages.CurrentPage();
+    m_spread = { pageText(left), pageText(right), pageContext(left), pageContext(right) };
     m_pagesOnShow = true;
     emit spreadChanged();
 }

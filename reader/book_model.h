@@ -27,6 +27,9 @@ public:
     struct Spread {
         QString left;
         QString right;
+        // The parts of the words each page cuts at its ends, for the panes' layout.
+        SpanContext leftContext;
+        SpanContext rightContext;
     };
     // What a turn forward asks of the reader.
     enum class ForwardTurn {
@@ -50,6 +53,7 @@ public:
     const PaneFormat &format() const { return m_format; }
     void setType(const QString &fontName, double points);
     void setPaneSize(const QSize &pixels);
+    void setBookTypography(bool on);
     QColor paneColour() const { return m_paneColour; }
     void setPaneColour(const QColor &colour) { m_paneColour = colour; }
     QColor deskColour() const { return m_deskColour; }
@@ -122,7 +126,8 @@ private:
     // A text has loaded from a file: it is no catalogue work, and its pages start again from the
     // top in the type a file opens in.
     void startLoadedText();
-    QString takePage();
+    QString takePage(SpanContext &context);
+    SpanContext pageContext(int number) const;
     QString pageText(int number) const;
     void showStoredSpread();
     void dropLoadInProgress();

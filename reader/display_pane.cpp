@@ -48,11 +48,15 @@ void DisplayPane::setPaneColour(const QColor &colour)
     setPalette(palette);
 }
 
-void DisplayPane::setPageText(const QString &text)
+void DisplayPane::setPageText(const QString &text, const SpanContext &context)
 {
     m_pageText = text;
     // Straight into the document, as the measurer does, so no insertion format can differ.
-    document()->setPlainText(shownPageText(text));
+    const QString shown = shownPageText(text);
+    // After a paragraph's end no word goes on.
+    const SpanContext shownContext { context.before,
+        shown.size() == text.size() ? context.after : QString() };
+    m_format.setText(*document(), shown, shownContext);
 }
 
 bool DisplayPane::fitsWithoutScrolling() const { return document()->size().height() <= viewport()->height(); }
@@ -94,11 +98,12 @@ qsizetype nextLineLength(DisplayPane &pane, const TextSource &text, qsizetype fr
     QTextDocument *document = pane.document();
     for (qsizetype size = std::min<qsizetype>(remaining, 1024);; size = std::min(remaining, size * 2)) {
         const QString rest = text.window(from, size);
-        document->setPlainText(rest);
+        const HyphenatedSpan span = pane.format().setText(*document, rest, spanContext(text, from, size));
         const QTextBlock block = document->firstBlock();
         document->documentLayout()->blockBoundingRect(block);
-        const qsizetype line = block.layout()->lineAt(0).textLength();
-        const bool lineEndsParagraph = line == block.length() - 1;
+        const QTextLine first = block.layout()->lineAt(0);
+        const qsizetype line = span.toText(first.textStart() + first.textLength());
+        const bool lineEndsParagraph = first.textLength() == block.length() - 1;
         if (lineEndsParagraph && line < rest.size())
             return line + 1;
         if (line < rest.size() || size == remaining)
@@ -112,16 +117,17 @@ PageCheck checkPage(DisplayPane &pane, const TextSource &text, qsizetype start, 
 {
     PageCheck check;
     const QString page = text.window(start, length);
-    pane.setPageText(page);
+    const SpanContext context = spanContext(text, start, length);
+    pane.setPageText(page, context);
     check.fits = pane.fitsWithoutScrolling();
 
     const qsizetype next = nextLineLength(pane, text, start + length);
     if (next == 0) {
         check.isLongest = true;
     } else {
-        pane.setPageText(page + text.window(start + length, next));
+        pane.setPageText(page + text.window(start + length, next), spanContext(text, start, length + next));
         check.isLongest = !pane.fitsWithoutScrolling();
     }
-    pane.setPageText(page);
+    pane.setPageText(page, context);
     return check;
 }

@@ -26,8 +26,10 @@ public:
 
     // The page's text as it was set; the pane shows it without the paragraph break that may
     // end it (see shownPageText). Set pages only here, not through setPlainText().
+    // `context`: the parts of the words that the page cuts at its ends (spanContext), which book
+    // typography needs to break them as the measurer did.
     QString pageText() const { return m_pageText; }
-    void setPageText(const QString &text);
+    void setPageText(const QString &text, const SpanContext &context = {});
 
     // True when the whole text lies within the pane, so that nothing would need scrolling.
     bool fitsWithoutScrolling() const;

@@ -34,7 +34,7 @@ qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
     QString window;
     for (;;) {
         window = text.window(start, size);
-        cut = cutFromWindow(window, size >= remaining);
+        cut = cutFromWindow(window, spanContext(text, start, size), size >= remaining);
         if (cut)
             break;
         size = std::min(remaining, size * 2);
@@ -43,16 +43,19 @@ qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
     // The pane lays out exactly the page's text, which can differ from the window's layout
     // where the page ends inside a word (kerning with the next letter): confirm it fits, and
     // give back a line if it does not.
-    while (cut->lines > 1 && !pageFits(window.left(cut->length))) {
+    while (cut->lines > 1 && !pageFits(text, start, cut->length)) {
         --cut->lines;
         cut->length = m_lineStarts[cut->lines];
     }
     return cut->length;
 }
 
-std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(const QString &window, bool windowEndsText)
+std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
+    const QString &window, const SpanContext &context, bool windowEndsText)
 {
-    m_document.setPlainText(window);
+    // Line starts are found in the laid-out window and kept as positions in the text.
+    const HyphenatedSpan span = m_format.setText(m_document, window, context);
+    m_windowBreaks = span.breaks();
     QAbstractTextDocumentLayout *layout = m_document.documentLayout();
     const qreal paneHeight = m_format.paneSize.height();
     const qreal bottomMargin = m_document.documentMargin();
@@ -67,7 +70,7 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(const QString &wind
         const QTextLayout *lines = block.layout();
         for (int i = 0; i < lines->lineCount() && !enough; ++i) {
             const QTextLine line = lines->lineAt(i);
-            m_lineStarts.push_back(block.position() + line.textStart());
+            m_lineStarts.push_back(span.toText(block.position() + line.textStart()));
             if (firstOverflow >= 0) {
                 enough = true;
             } else if (blockTop + line.y() + line.height() + bottomMargin > paneHeight) {
@@ -89,9 +92,13 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(const QString &wind
     return std::nullopt;
 }
 
-bool PageMeasurer::pageFits(const QString &page)
+bool PageMeasurer::pageFits(const TextSource &text, qsizetype start, qsizetype length)
 {
-    m_document.setPlainText(shownPageText(page));
+    // The page breaks its words where the window that starts with it does, those words being
+    // whole in both; found again, they would cost as much as the page's layout.
+    const QString shown = shownPageText(text.window(start, length));
+    const auto pageBreaks = std::upper_bound(m_windowBreaks.begin(), m_windowBreaks.end(), shown.size());
+    m_format.setSpan(m_document, HyphenatedSpan(shown, QList<qsizetype>(m_windowBreaks.begin(), pageBreaks)));
     return m_document.size().height() <= m_format.paneSize.height();
 }
 

@@ -31,13 +31,15 @@ private:
         qsizetype length = 0;
         int lines = 0;
     };
-    std::optional<Cut> cutFromWindow(const QString &window, bool windowEndsText);
-    bool pageFits(const QString &page);
+    std::optional<Cut> cutFromWindow(const QString &window, const SpanContext &context, bool windowEndsText);
+    bool pageFits(const TextSource &text, qsizetype start, qsizetype length);
     qsizetype initialWindow() const;
 
     PaneFormat m_format;
     QTextDocument m_document;
     std::vector<qsizetype> m_lineStarts; // of the window's lines, up to the first that overflows
+    std::vector<qsizetype>
+        m_windowBreaks; // where the window's words break, in the text from the page's start
 };
 
 // The text a pane shows for a page. A page that ends a paragraph holds that paragraph's break,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/hyphenation.h"
+
 #include <QColor>
 #include <QFont>
 #include <QSize>
@@ -7,6 +9,15 @@
 #include <QTextOption>
 
 class QTextDocument;
+class TextSource;
+
+// The parts of the words that a span of a text cuts at its ends, just outside it: laid out, those
+// words break as whole ones.
+struct SpanContext {
+    QString before;
+    QString after;
+};
+SpanContext spanContext(const TextSource &text, qsizetype start, qsizetype length);
 
 // How a display pane lays out text: typeface, size, the pane's pixel size, margin, wrapping and
 // tab stops. The display panes and the page measurer both take their layout from one PaneFormat,
@@ -19,6 +30,8 @@ struct PaneFormat {
     qreal documentMargin = 8; // pixels between each edge of the pane and its text
     QTextOption::WrapMode wrapMode = QTextOption::WrapAtWordBoundaryOrAnywhere;
     qreal tabStopDistance = 48; // pixels: half an inch at 96 dpi, a word processor's default
+    // Book typography: justified lines, and words broken by Bulgarian hyphenation.
+    bool bookTypography = false;
 
     // Every attribute that affects layout is set explicitly, so that a pane never inherits
     // letter spacing, weight or hinting from its parent window while the measurer does not.
@@ -26,6 +39,13 @@ struct PaneFormat {
     QTextOption textOption() const;
     // Font, margin, wrapping, tabs and text width, exactly as the panes use them.
     void applyTo(QTextDocument &document) const;
+    // Sets `text` into `document` as a pane of this format lays it out: with book typography, with
+    // a soft hyphen at each break point. The span maps the document's positions to the text's.
+    HyphenatedSpan setText(
+        QTextDocument &document, const QString &text, const SpanContext &context = {}) const;
+    // Sets a span found before into `document`, as setText() does: with book typography no more
+    // than a few lines in a row end in a hyphen; the words that would are not broken.
+    HyphenatedSpan setSpan(QTextDocument &document, HyphenatedSpan span) const;
 
     friend bool operator==(const PaneFormat &a, const PaneFormat &b);
     friend bool operator!=(const PaneFormat &a, const PaneFormat &b) { return !(a == b); }

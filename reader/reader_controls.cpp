@@ -145,9 +145,14 @@ void ReaderControls::paintDesk(QWidget *form, const QColor &desk, const BookLayo
 void ReaderControls::showSpread(const BookModel::Spread &spread)
 {
     // A page taken leaves the other pane as it is, with no new layout.
-    for (auto [pane, text] : { std::pair { l2, spread.left }, std::pair { l1, spread.right } }) {
-        if (pane->pageText() != text)
-            pane->setPageText(text);
+    const struct {
+        DisplayPane *pane;
+        const QString &text;
+        const SpanContext &context;
+    } pages[] = { { l2, spread.left, spread.leftContext }, { l1, spread.right, spread.rightContext } };
+    for (const auto &page : pages) {
+        if (page.pane->pageText() != page.text)
+            page.pane->setPageText(page.text, page.context);
     }
 }
 

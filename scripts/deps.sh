@@ -8,6 +8,7 @@ packages=(
     fontconfig fonts-liberation2
     xvfb x11-utils xdotool imagemagick xclip python3 python3-pil python3-xlib
     wbulgarian antiword
+    libhyphen-dev libhyphen0 hyphen-bg
     qt6-translations-l10n
     clang-format-14
     dpkg-dev file desktop-file-utils appstream groff-base man-db

@@ -139,7 +139,7 @@ class Package(unittest.TestCase):
         # What the program starts or loads by name, which dpkg-shlibdeps cannot see, and what it
         # links, which it finds.
         for package in ("antiword", "qt6-qpa-plugins", "qt6-translations-l10n", "fonts-liberation2",
-                        "libqt6widgets6", "libsqlite3-0"):
+                        "hyphen-bg", "libhyphen0", "libqt6widgets6", "libsqlite3-0"):
             with self.subTest(package):
                 self.assertIn(package, depends)
         self.assertEqual(self.field("Suggests"), "libreoffice-writer-nogui | libreoffice-writer")

@@ -131,6 +131,54 @@ private slots:
         QCOMPARE(m_pane->contextMenuPolicy(), Qt::NoContextMenu);
     }
 
+    // Book typography lays out the page with a soft hyphen at each break point, breaking the
+    // words that the page cuts as whole ones; plain layout shows the page as it is. The page's
+    // own text never changes.
+    void laysOutThePageWithItsWordContext_data()
+    {
+        QTest::addColumn<bool>("bookTypography");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("laidOut");
+        QTest::addColumn<Qt::Alignment>("alignment");
+
+        const Qt::Alignment justify = Qt::AlignJustify;
+        const Qt::Alignment left = Qt::AlignLeft;
+        QTest::newRow("plain") << false << u"планина и литера"_qs << QString() << u"тура"_qs
+                               << u"планина и литера"_qs << left;
+        QTest::newRow("whole words") << true << u"планина и учителка"_qs << QString() << QString()
+                                     << u"пла\u00ADни\u00ADна и учи\u00ADтел\u00ADка"_qs << justify;
+        // The broken line's hyphen ends the page.
+        QTest::newRow("ends inside a word")
+            << true << u"планина и литера"_qs << QString() << u"тура"_qs
+            << u"пла\u00ADни\u00ADна и ли\u00ADте\u00ADра\u00AD"_qs << justify;
+        // No hyphen before the first letter; the rest breaks as in the whole word.
+        QTest::newRow("starts inside a word") << true << u"тура и планина"_qs << u"литера"_qs << QString()
+                                              << u"ту\u00ADра и пла\u00ADни\u00ADна"_qs << justify;
+        // After a paragraph's end no word goes on, whatever follows it.
+        QTest::newRow("ends a paragraph") << true << u"планина\n"_qs << QString() << u"литература"_qs
+                                          << u"пла\u00ADни\u00ADна"_qs << justify;
+    }
+
+    void laysOutThePageWithItsWordContext()
+    {
+        QFETCH(bool, bookTypography);
+        QFETCH(QString, page);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, laidOut);
+        QFETCH(Qt::Alignment, alignment);
+
+        PaneFormat format = smallPane();
+        format.bookTypography = bookTypography;
+        m_pane->setFormat(format);
+        m_pane->setPageText(page, SpanContext { before, after });
+        QCOMPARE(m_pane->document()->toPlainText(), laidOut);
+        QCOMPARE(m_pane->document()->defaultTextOption().alignment(), alignment);
+        QCOMPARE(m_pane->pageText(), page);
+    }
+
     void parentFontDoesNotReachThePage()
     {
         // A pane in a window whose font changes still lays pages out as they were measured.

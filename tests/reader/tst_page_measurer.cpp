@@ -32,6 +32,29 @@ PaneFormat formatFor(const QString &family, double pointSize, QSize pane)
     return format;
 }
 
+// Lines that the pane ends with the hyphen of a broken word: how many, and most in a row.
+struct HyphenLines {
+    int count = 0;
+    int longestRun = 0;
+};
+HyphenLines linesEndingInAHyphen(const DisplayPane &pane)
+{
+    HyphenLines lines;
+    int run = 0;
+    for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qsizetype end = line.textStart() + line.textLength();
+            const bool hyphen = end > 0 && block.text().at(end - 1) == QChar(0x00AD);
+            lines.count += hyphen;
+            run = hyphen ? run + 1 : 0;
+            lines.longestRun = std::max(lines.longestRun, run);
+        }
+    }
+    return lines;
+}
+
 const QSize Pane1024x768 = paneSizeForScreen(QSize(1024, 768)); // 458 x 714
 const QSize Pane1920x1080 = paneSizeForScreen(QSize(1920, 1080)); // 906 x 1026
 
@@ -130,35 +153,38 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<double>("pointSize");
         QTest::addColumn<QSize>("pane");
+        QTest::addColumn<bool>("bookTypography");
 
         const QSize small = Pane1024x768;
         const QSize large = Pane1920x1080;
         const QString arial = QStringLiteral("Arial");
         ProseMaker prose(1);
 
-        QTest::newRow("short text") << QStringLiteral("Под игото.") << arial << 14.25 << small;
-        QTest::newRow("long paragraphs") << prose.paragraphs(12, 150, 250) << arial << 14.25 << small;
-        QTest::newRow("paragraph longer than a page") << prose.words(1500) << arial << 14.25 << small;
+        QTest::newRow("short text") << QStringLiteral("Под игото.") << arial << 14.25 << small << false;
+        QTest::newRow("long paragraphs")
+            << prose.paragraphs(12, 150, 250) << arial << 14.25 << small << false;
+        QTest::newRow("paragraph longer than a page")
+            << prose.words(1500) << arial << 14.25 << small << false;
         QTest::newRow("words longer than a line and a page")
             << prose.words(50) + QLatin1Char(' ') + longWord(60) + QLatin1Char(' ') + prose.words(30)
                 + QLatin1Char('\n') + longWord(5000) + QLatin1Char(' ') + prose.words(40)
-            << arial << 14.25 << small;
+            << arial << 14.25 << small << false;
         QTest::newRow("runs of empty lines")
             << QStringLiteral("\n\n") + prose.paragraphs(3, 20, 60) + QStringLiteral("\n\n")
                 + prose.paragraphs(2, 20, 60) + QString(5, QLatin1Char('\n')) + prose.paragraphs(3, 20, 60)
                 + QString(70, QLatin1Char('\n')) + prose.paragraphs(3, 20, 60) + QString(3, QLatin1Char('\n'))
-            << arial << 14.25 << small;
+            << arial << 14.25 << small << false;
         const QString tabs = QStringLiteral("\t") + prose.words(80) + QStringLiteral("\n\t\tа)\t")
             + prose.words(10) + QStringLiteral("\tб)\t") + prose.words(10) + QLatin1Char('\n')
             + QString(25, QLatin1Char('\t')) + prose.words(40) + QStringLiteral("\n\t\n")
             + prose.paragraphs(10, 20, 80).replace(QStringLiteral(" и "), QStringLiteral("\tи\t"));
-        QTest::newRow("tabs") << tabs << arial << 14.25 << small;
+        QTest::newRow("tabs") << tabs << arial << 14.25 << small << false;
         QString verse;
         for (int stanza = 0; stanza < 20; ++stanza)
             verse += prose.paragraphs(4, 3, 7).replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
                 + QStringLiteral("\r\n\r\n");
-        QTest::newRow("verse with CR LF line ends, decoded")
-            << verse.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << arial << 14.25 << small;
+        QTest::newRow("verse with CR LF line ends, decoded") << verse.replace(QStringLiteral("\r\n"),
+            QStringLiteral("\n")) << arial << 14.25 << small << false;
         QTest::newRow("odd characters")
             << prose.paragraphs(5, 30, 90)
                    .replace(QStringLiteral(" на "), QStringLiteral(" на\u00a0"))
@@ -166,28 +192,49 @@ private slots:
                    .replace(QStringLiteral(" си "), QStringLiteral(" сѝ \U0001D538\u200b"))
                    .replace(QStringLiteral(" ще "), QStringLiteral(" ще\u2028"))
                    .replace(QStringLiteral(" беше "), QStringLiteral(" бе\u0301ше\r"))
-            << arial << 14.25 << small;
+            << arial << 14.25 << small << false;
         QTest::newRow("narrow letters, denser than an average page")
-            << QStringLiteral("ili, i! ll.\til lil: il; ").repeated(600) << arial << 14.25 << small;
+            << QStringLiteral("ili, i! ll.\til lil: il; ").repeated(600) << arial << 14.25 << small << false;
         // Cut inside a word, the page shown alone loses the kerning with the letter after it,
         // and its last line no longer fits: the page must end a line earlier.
         QTest::newRow("page ending inside a kerned word") << QStringLiteral(
             "циментиране хлъзнала огражданяваното облещванията гълташ десетарката осоляващото "
             "изстъргвало поместилият поразкарвалия. овчарства, набичваният")
-                                                          << arial << 30.0 << QSize(300, 200);
+                                                          << arial << 30.0 << QSize(300, 200) << false;
 
         const QString mixed = mixedText();
         for (const QString &family :
             { arial, QStringLiteral("Times New Roman"), QStringLiteral("Courier") }) {
             for (const double size : { 6.0, 14.0, 30.0 })
                 QTest::addRow("mixed, %s %g pt", qPrintable(family), size)
-                    << mixed << family << size << small;
+                    << mixed << family << size << small << false;
         }
-        QTest::newRow("mixed, Arial 14.25 pt, 1920 x 1080") << mixed << arial << 14.25 << large;
+        QTest::newRow("mixed, Arial 14.25 pt, 1920 x 1080") << mixed << arial << 14.25 << large << false;
         QTest::newRow("mixed, Times New Roman 30 pt, 1920 x 1080")
-            << mixed << QStringLiteral("Times New Roman") << 30.0 << large;
+            << mixed << QStringLiteral("Times New Roman") << 30.0 << large << false;
         QTest::newRow("long paragraphs, Courier 6 pt, 1920 x 1080")
-            << prose.paragraphs(40, 100, 300) << QStringLiteral("Courier") << 6.0 << large;
+            << prose.paragraphs(40, 100, 300) << QStringLiteral("Courier") << 6.0 << large << false;
+
+        // Justified and hyphenated: the same promises, with pages that end inside a word.
+        ProseMaker bookProse(2);
+        QTest::newRow("book: long paragraphs")
+            << bookProse.paragraphs(12, 150, 250) << arial << 14.25 << small << true;
+        QTest::newRow("book: words longer than a line and a page")
+            << bookProse.words(50) + QLatin1Char(' ') + longWord(60) + QLatin1Char(' ') + bookProse.words(30)
+                + QLatin1Char('\n') + longWord(5000) + QLatin1Char(' ') + bookProse.words(40)
+            << arial << 14.25 << small << true;
+        QTest::newRow("book: page ending inside a kerned word") << QStringLiteral(
+            "циментиране хлъзнала огражданяваното облещванията гълташ десетарката осоляващото "
+            "изстъргвало поместилият поразкарвалия. овчарства, набичваният")
+                                                                << arial << 30.0 << QSize(300, 200) << true;
+        for (const QString &family :
+            { arial, QStringLiteral("Times New Roman"), QStringLiteral("Courier") }) {
+            for (const double size : { 6.0, 14.0, 30.0 })
+                QTest::addRow("book: mixed, %s %g pt", qPrintable(family), size)
+                    << mixed << family << size << small << true;
+            QTest::addRow("book: mixed, %s 14 pt, 1920 x 1080", qPrintable(family))
+                << mixed << family << 14.0 << large << true;
+        }
     }
 
     // The invariants of page cutting, checked in a real pane: every page shows in full, none
@@ -198,8 +245,10 @@ private slots:
         QFETCH(QString, family);
         QFETCH(double, pointSize);
         QFETCH(QSize, pane);
+        QFETCH(bool, bookTypography);
 
-        const PaneFormat format = formatFor(family, pointSize, pane);
+        PaneFormat format = formatFor(family, pointSize, pane);
+        format.bookTypography = bookTypography;
         const StringTextSource source(text);
         PageMeasurer measurer(format);
         DisplayPane display;
@@ -208,6 +257,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&display));
 
         PageStore store;
+        int hyphenLines = 0;
         while (store.takenEnd() < source.length()) {
             const qsizetype start = store.takenEnd();
             const qsizetype length = measurer.pageLength(source, start);
@@ -218,11 +268,19 @@ private slots:
                                .arg(length)));
             const int number = store.take(length);
             const PageCheck check = checkPage(display, source, start, length);
+            const HyphenLines hyphens = linesEndingInAHyphen(display);
+            hyphenLines += hyphens.count;
+            QVERIFY2(hyphens.longestRun <= 3,
+                qPrintable(QStringLiteral("page %1 has %2 lines in a row ending in a hyphen")
+                               .arg(number)
+                               .arg(hyphens.longestRun)));
             QVERIFY2(check.fits, qPrintable(QStringLiteral("page %1 overflows its pane").arg(number)));
             QVERIFY2(
                 check.isLongest, qPrintable(QStringLiteral("page %1 could take one more line").arg(number)));
         }
         QCOMPARE(measurer.pageLength(source, store.takenEnd()), qsizetype(0));
+        if (bookTypography)
+            QVERIFY2(hyphenLines > 0, "no line was broken inside a word");
 
         QString joined;
         for (int n = 1; n <= store.TakenCount(); ++n)
