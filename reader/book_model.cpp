@@ -120,7 +120,7 @@ bool BookModel::turnBack()
 void BookModel::showMessage(const QString &message)
 {
     m_pagesOnShow = false;
-    m_spread = { message, QString() };
+    m_spread = { message, QString(), SpanContext(), SpanContext() };
     emit spreadChanged();
 }
 
