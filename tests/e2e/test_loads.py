@@ -3,6 +3,7 @@ user has superseded is dropped; opening while a document converts asks for patie
 the converter with all it started; a large text file no longer depends on its file once open."""
 
 import os
+import time
 import unittest
 
 from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, CLOSING_QUESTION, Box, DeadlineError,
@@ -129,19 +130,24 @@ class Loads(VelarionTestCase):
         self.assertEqual(rows[1][3], "")
 
     def test_work_picked_while_a_document_converts_wins(self):
-        document = self.stand_in_antiword("sleep 2\necho '%s'" % DOCUMENT_TEXT)
+        # Slow enough that the pick always lands while it converts, however busy the machine:
+        # a conversion that ended first would be a different road (the document on show).
+        document = self.stand_in_antiword("sleep 8\necho '%s'" % DOCUMENT_TEXT)
         self.make_folder([(WORK, AUTHOR, "8/Arial/14/%d/%d" % (PANE, DESK))], WORKS)
         run = self.start_velarion()
         self.wait_reader(run)
         self.open_document(run, document)
+        converted_by = time.monotonic() + 8
         self.click_reader("B1")
         catalogue = self.wait_window(CATALOGUE, run)
         self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
-        # The right page's number goes blank, 2, 4, 6, 8: the fast-forward outlasts the conversion.
+        # The pick stops the conversion; the right page's number goes blank, 2, 4, 6, 8.
         self.wait_screen_states(self.reader["S2"], 5, deadline=20)
         arrived = self.wait_screen_settled(self.book())
-        self.stays("the finished conversion leaves the work on show",
-                   lambda: self.same_image(self.screenshot(self.book()), arrived), 1.5)
+        # Watch past the moment the conversion would have ended had it been left to run.
+        self.stays("the conversion's text never replaces the work on show",
+                   lambda: self.same_image(self.screenshot(self.book()), arrived),
+                   max(1.5, converted_by - time.monotonic() + 1.5))
         self.close_answering_yes(run)
         self.assertEqual(self.catalogue_rows()[0][3], "8/Arial/14/%d/%d" % (PANE, DESK))
 
