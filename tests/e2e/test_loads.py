@@ -136,8 +136,15 @@ class Loads(VelarionTestCase):
         self.make_folder([(WORK, AUTHOR, "8/Arial/14/%d/%d" % (PANE, DESK))], WORKS)
         run = self.start_velarion()
         self.wait_reader(run)
+        # The left page's first lines, above the catalogue's window.
+        page = self.reader["l2"]
+        first_lines = Box(page.x, page.y, page.width, 40)
+        empty = self.screenshot(first_lines)
         self.open_document(run, document)
         converted_by = time.monotonic() + 8
+        # The waiting text shows once the dialog has let go of the reader; a click before that
+        # is the dialog's, not the reader's.
+        self.wait_screen_change(first_lines, empty)
         self.click_reader("B1")
         catalogue = self.wait_window(CATALOGUE, run)
         self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
