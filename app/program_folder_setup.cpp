@@ -1,5 +1,7 @@
 #include "app/program_folder_setup.h"
 
+#include "catalogue/catalogue_store.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,8 +9,6 @@
 namespace programfolder {
 
 namespace {
-
-    const QString CatalogueFileName = QStringLiteral("BAZA.mdb");
 
     // A copy appears under its own name whole or not at all: a start killed while copying leaves
     // only the temporary file, which the next start replaces.

@@ -7,6 +7,9 @@
 
 struct sqlite3;
 
+// The catalogue's file in a program folder.
+inline const QString CatalogueFileName = QStringLiteral("BAZA.mdb");
+
 // One row of the catalogue table: title, author and reading state, all text.
 struct CatalogueEntry {
     QString Name; // Title of the work; also the work's file name.

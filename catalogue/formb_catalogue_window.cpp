@@ -33,7 +33,6 @@ const QString AllAuthors = QStringLiteral("Всички автори");
 const QString ChooseAuthor = QStringLiteral("Избор на АВТОР");
 const QString Velarion = QStringLiteral("Веларион");
 const QString WorksOf = QStringLiteral("Произведения на ");
-const QString CatalogueFileName = QStringLiteral("BAZA.mdb");
 
 constexpr int WindowWidth = 9435; // twips
 constexpr int WindowHeight = 6000;
