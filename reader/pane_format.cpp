@@ -18,32 +18,38 @@ constexpr qsizetype longestContext = 64;
 constexpr int longestHyphenRun = 3;
 
 // The word (its first and past-last position in the document) that ends a line which would be
-// one too many in a row of lines ending in a soft hyphen, looking at lines that end after `from`.
-std::optional<std::pair<qsizetype, qsizetype>> wordEndingLongHyphenRun(
-    QTextDocument &document, qsizetype from)
+// one too many in a row of lines ending in a soft hyphen: the first such word of each paragraph
+// whose break is one of `span`'s (a soft hyphen of the text's own stays, and the run goes on).
+// Only the lines that show within `paneHeight` count (all lines if it is 0): those below are
+// another page's, which lays them out from its own start. `runBefore` such lines in a row come
+// before the document's first.
+std::vector<std::pair<qsizetype, qsizetype>> wordsEndingLongHyphenRuns(
+    QTextDocument &document, const HyphenatedSpan &span, qreal paneHeight, int runBefore)
 {
-    int run = 0;
+    std::vector<std::pair<qsizetype, qsizetype>> words;
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    const qreal bottomMargin = document.documentMargin();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        document.documentLayout()->blockBoundingRect(block);
-        const QTextLayout *layout = block.layout();
+        const qreal blockTop = layout->blockBoundingRect(block).top();
+        const QTextLayout *lines = block.layout();
         const QString text = block.text();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
+        int run = block == document.begin() ? runBefore : 0;
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            if (paneHeight > 0 && blockTop + line.y() + line.height() + bottomMargin > paneHeight)
+                return words;
             const qsizetype end = line.textStart() + line.textLength();
-            const bool hyphen = end > 0 && text.at(end - 1) == QChar(0x00AD);
-            run = hyphen ? run + 1 : 0;
-            if (run > longestHyphenRun && block.position() + end > from) {
-                qsizetype wordStart = end - 1;
-                while (wordStart > 0 && !text.at(wordStart - 1).isSpace())
-                    --wordStart;
-                qsizetype wordEnd = end;
-                while (wordEnd < text.size() && !text.at(wordEnd).isSpace())
-                    ++wordEnd;
-                return std::pair { block.position() + wordStart, block.position() + wordEnd };
+            run = end > 0 && text.at(end - 1) == QChar(SoftHyphen) ? run + 1 : 0;
+            if (run <= longestHyphenRun)
+                continue;
+            const auto [wordStart, wordEnd] = wordAround(text, end - 1);
+            if (span.hasMarkIn(block.position() + wordStart, block.position() + wordEnd)) {
+                words.emplace_back(block.position() + wordStart, block.position() + wordEnd);
+                break; // the paragraph's later lines move; the next pass sees them anew
             }
         }
     }
-    return std::nullopt;
+    return words;
 }
 
 } // namespace
@@ -108,29 +114,29 @@ HyphenatedSpan PaneFormat::setText(
 {
     return setSpan(document,
         bookTypography ? hyphenatedSpan(Hyphenator::bulgarian(), text, context.before, context.after)
-                       : HyphenatedSpan(text, {}));
+                       : HyphenatedSpan(text, {}),
+        !context.before.isEmpty());
 }
 
-HyphenatedSpan PaneFormat::setSpan(QTextDocument &document, HyphenatedSpan span) const
+HyphenatedSpan PaneFormat::setSpan(QTextDocument &document, HyphenatedSpan span, bool startsInsideWord) const
 {
     document.setPlainText(span.laidOut());
     if (!bookTypography)
         return span;
-    // Lines are checked in order from the span's start, so a span and any longer one from the
-    // same start (a page and the window it was cut from) settle their common lines alike.
-    qsizetype checkedUpTo = 0;
+    // A page starts inside a word only where the page before could not help ending in a hyphen
+    // (a word that fills its last line), and how many lines in a row ended so there is unknown
+    // here: its first line is taken for one too many if it ends in a hyphen too.
+    const int runBefore = startsInsideWord ? longestHyphenRun : 0;
+    // Lines are checked in order from the span's start, and only those the pane shows, so a page
+    // and the window it was cut from settle their common lines alike.
     for (;;) {
-        const std::optional<std::pair<qsizetype, qsizetype>> word
-            = wordEndingLongHyphenRun(document, checkedUpTo);
-        if (!word)
+        const std::vector<std::pair<qsizetype, qsizetype>> words
+            = wordsEndingLongHyphenRuns(document, span, paneSize.height(), runBefore);
+        if (words.empty())
             return span;
-        HyphenatedSpan unbroken = span.withoutMarksIn(word->first, word->second);
-        if (unbroken.laidOut().size() == span.laidOut().size()) {
-            // The line ends in a soft hyphen of the text's own, which stays.
-            checkedUpTo = word->second;
-            continue;
-        }
-        span = std::move(unbroken);
+        // From the last, so that the positions of the words before stay where they were.
+        for (auto word = words.rbegin(); word != words.rend(); ++word)
+            span = span.withoutMarksIn(word->first, word->second);
         document.setPlainText(span.laidOut());
     }
 }
