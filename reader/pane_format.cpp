@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -134,10 +135,21 @@ HyphenatedSpan PaneFormat::setSpan(QTextDocument &document, HyphenatedSpan span,
             = wordsEndingLongHyphenRuns(document, span, paneSize.height(), runBefore);
         if (words.empty())
             return span;
-        // From the last, so that the positions of the words before stay where they were.
-        for (auto word = words.rbegin(); word != words.rend(); ++word)
-            span = span.withoutMarksIn(word->first, word->second);
-        document.setPlainText(span.laidOut());
+        // From the last, so that the positions of the words before stay where they were. Each
+        // word is mended in place: only its paragraph is laid out again.
+        for (auto word = words.rbegin(); word != words.rend(); ++word) {
+            HyphenatedSpan unbroken = span.withoutMarksIn(word->first, word->second);
+            const qsizetype removed = span.laidOut().size() - unbroken.laidOut().size();
+            QTextCursor cursor(&document);
+            // In one edit, so that the cursor is not placed on screen after it: that would lay
+            // the line out once more, justified.
+            cursor.beginEditBlock();
+            cursor.setPosition(int(word->first));
+            cursor.setPosition(int(word->second), QTextCursor::KeepAnchor);
+            cursor.insertText(unbroken.laidOut().mid(word->first, word->second - word->first - removed));
+            cursor.endEditBlock();
+            span = std::move(unbroken);
+        }
     }
 }
 
