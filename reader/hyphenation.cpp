@@ -176,10 +176,10 @@ HyphenatedSpan HyphenatedSpan::withoutMarksIn(qsizetype laidOutFrom, qsizetype l
     return HyphenatedSpan(m_text, kept);
 }
 
-bool HyphenatedSpan::hasMarkIn(qsizetype laidOutFrom, qsizetype laidOutTo) const
+qsizetype HyphenatedSpan::marksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const
 {
-    const auto first = std::lower_bound(m_marks.begin(), m_marks.end(), laidOutFrom);
-    return first != m_marks.end() && *first < laidOutTo;
+    return std::lower_bound(m_marks.begin(), m_marks.end(), laidOutTo)
+        - std::lower_bound(m_marks.begin(), m_marks.end(), laidOutFrom);
 }
 
 qsizetype HyphenatedSpan::toText(qsizetype laidOutPosition) const

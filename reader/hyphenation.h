@@ -60,8 +60,8 @@ public:
     const std::vector<qsizetype> &breaks() const { return m_breaks; }
     // The span without the soft hyphens that stand in [laidOutFrom, laidOutTo).
     HyphenatedSpan withoutMarksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const;
-    // A soft hyphen of the span's own stands in [laidOutFrom, laidOutTo).
-    bool hasMarkIn(qsizetype laidOutFrom, qsizetype laidOutTo) const;
+    // How many of the span's soft hyphens stand in [laidOutFrom, laidOutTo).
+    qsizetype marksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const;
     // The position in the text of a position in the laid-out span; a position just after a
     // soft hyphen (where a broken line ends) maps to the break point itself.
     qsizetype toText(qsizetype laidOutPosition) const;

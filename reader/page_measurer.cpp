@@ -2,10 +2,7 @@
 
 #include "reader/text_source.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include <algorithm>
 
@@ -54,40 +51,20 @@ qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
 std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
     const QString &window, const SpanContext &context, bool windowEndsText)
 {
-    // Line starts are found in the laid-out window and kept as positions in the text.
-    const HyphenatedSpan span = m_format.setText(m_document, window, context);
+    // The window's lines, down to one past the first that would push the page past the pane.
     m_startsInsideWord = !context.before.isEmpty();
-    m_windowBreaks = span.breaks();
-    QAbstractTextDocumentLayout *layout = m_document.documentLayout();
+    SpanLines laidOut = layOutSpan(m_format, m_format.hyphenate(window, context), m_startsInsideWord);
+    m_windowBreaks = laidOut.span.breaks();
+    m_lines = std::move(laidOut.lines);
     const qreal paneHeight = m_format.paneSize.height();
-    const qreal bottomMargin = m_document.documentMargin();
-
-    // Collect line starts up to the first line that would push the document past the pane,
-    // and one more when that is the first line (a line taller than the pane is a page alone).
-    m_lineStarts.clear();
-    m_brokenWordStarts.clear();
-    int firstOverflow = -1;
-    bool enough = false;
-    for (QTextBlock block = m_document.begin(); block.isValid() && !enough; block = block.next()) {
-        const qreal blockTop = layout->blockBoundingRect(block).top();
-        const QTextLayout *lines = block.layout();
-        for (int i = 0; i < lines->lineCount() && !enough; ++i) {
-            const QTextLine line = lines->lineAt(i);
-            m_lineStarts.push_back(span.toText(block.position() + line.textStart()));
-            m_brokenWordStarts.push_back(brokenWordStart(block, line, span));
-            if (firstOverflow >= 0) {
-                enough = true;
-            } else if (blockTop + line.y() + line.height() + bottomMargin > paneHeight) {
-                firstOverflow = int(m_lineStarts.size()) - 1;
-                enough = firstOverflow > 0;
-            }
-        }
-    }
+    const auto overflows
+        = [&](const SpanLine &line) { return line.bottom + m_format.documentMargin > paneHeight; };
+    const int firstOverflow = int(std::find_if(m_lines.begin(), m_lines.end(), overflows) - m_lines.begin());
+    const int collected = int(m_lines.size());
 
     // A line is final only when the window goes on past it; the window's last line may still
-    // grow with the text after the window.
-    const int collected = int(m_lineStarts.size());
-    if (firstOverflow > 0)
+    // grow with the text after the window. A line taller than the pane is a page alone.
+    if (firstOverflow > 0 && firstOverflow < collected)
         return Cut { pageEnd(firstOverflow), firstOverflow };
     if (firstOverflow == 0 && collected > 1)
         return Cut { pageEnd(1), 1 };
@@ -96,24 +73,12 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
     return std::nullopt;
 }
 
-qsizetype PageMeasurer::brokenWordStart(
-    const QTextBlock &block, const QTextLine &line, const HyphenatedSpan &span) const
-{
-    const QString text = block.text();
-    const qsizetype end = line.textStart() + line.textLength();
-    if (!m_format.bookTypography || end == 0 || text.at(end - 1) != QChar(SoftHyphen))
-        return -1;
-    // A word that fills the line from its start stays broken: without it the line would be empty.
-    const qsizetype wordStart = wordAround(text, end - 1).first;
-    return wordStart > line.textStart() ? span.toText(block.position() + wordStart) : -1;
-}
-
 qsizetype PageMeasurer::pageEnd(int lines) const
 {
     // A page does not end in a broken word: the reader would carry its half over the page turn,
     // and the hyphens of two pages would make one run.
-    const qsizetype brokenWord = m_brokenWordStarts[lines - 1];
-    return brokenWord >= 0 ? brokenWord : m_lineStarts[lines];
+    const qsizetype brokenWord = m_lines[lines - 1].brokenWordStart;
+    return brokenWord >= 0 ? brokenWord : m_lines[lines].start;
 }
 
 bool PageMeasurer::endsInsideWord(const QString &window, qsizetype length)

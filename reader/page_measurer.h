@@ -1,14 +1,13 @@
 #pragma once
 
 #include "reader/pane_format.h"
+#include "reader/span_lines.h"
 
 #include <QTextDocument>
 
 #include <optional>
 #include <vector>
 
-class QTextBlock;
-class QTextLine;
 class TextSource;
 
 // Cuts pages: from a position in a text, finds how much of it a display pane of a given format
@@ -35,10 +34,6 @@ private:
     };
     std::optional<Cut> cutFromWindow(const QString &window, const SpanContext &context, bool windowEndsText);
     bool pageFits(const TextSource &text, qsizetype start, qsizetype length);
-    // Where the word broken at the end of `line` starts, in the text; -1 where none is, or
-    // where it is the line's only word.
-    qsizetype brokenWordStart(
-        const QTextBlock &block, const QTextLine &line, const HyphenatedSpan &span) const;
     // Where a page of the window's first `lines` lines ends.
     qsizetype pageEnd(int lines) const;
     // The page of `length` ends inside a word of the window: laid out alone, its last letter
@@ -48,8 +43,7 @@ private:
 
     PaneFormat m_format;
     QTextDocument m_document;
-    std::vector<qsizetype> m_lineStarts; // of the window's lines, up to the first that overflows
-    std::vector<qsizetype> m_brokenWordStarts; // brokenWordStart() of each of those lines
+    std::vector<SpanLine> m_lines; // of the window, down to one past the first that overflows
     std::vector<qsizetype>
         m_windowBreaks; // where the window's words break, in the text from the page's start
     bool m_startsInsideWord = false; // the window, and the page, start inside a word

@@ -39,6 +39,9 @@ struct PaneFormat {
     QTextOption textOption() const;
     // Font, margin, wrapping, tabs and text width, exactly as the panes use them.
     void applyTo(QTextDocument &document) const;
+    // `text` as this format lays it out: with book typography, with a soft hyphen at each break
+    // point, the words that `context` says it cuts at its ends broken as whole ones.
+    HyphenatedSpan hyphenate(const QString &text, const SpanContext &context) const;
     // Sets `text` into `document` as a pane of this format lays it out: with book typography, with
     // a soft hyphen at each break point. The span maps the document's positions to the text's.
     HyphenatedSpan setText(

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reader/hyphenation.h"
+
+#include <QtGlobal>
+
+#include <vector>
+
+struct PaneFormat;
+
+// One line of a span as a pane lays it out.
+struct SpanLine {
+    qsizetype start = 0; // in the text
+    qreal bottom = 0; // from the pane's top edge, the top margin included
+    // Where the word that the line ends broken starts, in the text; -1 where the line ends no
+    // word broken at a soft hyphen, or where that word is the line's only one.
+    qsizetype brokenWordStart = -1;
+};
+
+// A span laid out line by line as a pane of a format lays it out, down to one line past the
+// first that the pane cannot show in full (every line if the format has no height).
+struct SpanLines {
+    HyphenatedSpan span; // the span as the pane must show it: see layOutSpan()
+    std::vector<SpanLine> lines;
+};
+
+// Lays `span` out with `format`'s layout engine and settings, paragraph by paragraph as a
+// QTextDocument does, without one. With book typography no more than three lines in a row end
+// in a hyphen: a line that would be the fourth ends before its broken word, which is kept whole,
+// and the returned span has no soft hyphens in that word. `startsInsideWord`: the span continues
+// a word of the page before, which may have ended in a run of such lines.
+SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsInsideWord);

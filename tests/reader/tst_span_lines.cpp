@@ -1,0 +1,168 @@
+#include "reader/pane_format.h"
+#include "reader/span_lines.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace {
+
+QString words(int count, quint32 seed)
+{
+    static const QStringList list
+        = QStringLiteral("и на в се да не от за по че като беше още планина учителка литература черковище "
+                         "разговаряха извънредно поздравителна неблагоразумие сиромашия "
+                         "Бяла черква 1876 г. www.example.bg рядко хубаво преподавателката")
+              .split(QLatin1Char(' '));
+    QString text;
+    quint32 state = seed;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        text += list.at(int((state >> 8) % quint32(list.size()))) + QLatin1Char(' ');
+    }
+    return text;
+}
+
+struct DocumentLine {
+    qsizetype start; // in the laid-out span
+    qreal bottom;
+};
+
+// The lines of `laidOut` as a pane's document lays them out.
+std::vector<DocumentLine> documentLines(const PaneFormat &format, const QString &laidOut)
+{
+    QTextDocument document;
+    format.applyTo(document);
+    document.setPlainText(laidOut);
+    std::vector<DocumentLine> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            lines.push_back({ block.position() + line.textStart(), top + line.y() + line.height() });
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+class TestSpanLines : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The page measurer takes its lines from layOutSpan() and the panes from a document: they
+    // must be the same lines, at the same heights, with the marks of the words kept whole gone.
+    void linesAreTheDocumentsLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<QSize>("pane");
+        QTest::addColumn<bool>("book");
+
+        const QString prose = words(400, 1);
+        const QString paragraphs = words(60, 2) + QLatin1Char('\n') + words(5, 3) + QStringLiteral("\n\n")
+            + words(90, 4) + QStringLiteral("\r\n") + words(30, 5) + QChar::ParagraphSeparator + words(40, 6);
+        const QString odd = words(50, 7) + QStringLiteral("\t") + words(10, 8) + QStringLiteral("\u2028")
+            + words(20, 9) + QStringLiteral(" чор\u00adба\u00adджи \U0001D538\u200bбе\u0301ше ")
+            + words(40, 10);
+        const QString longWords
+            = QString(words(20, 11) + QStringLiteral(" електросъпротивителниелектро ")).repeated(8);
+        for (const bool book : { false, true }) {
+            const char *kind = book ? "book" : "plain";
+            QTest::addRow("%s, prose, Arial 14", kind)
+                << prose << "Arial" << 14.25 << QSize(458, 714) << book;
+            QTest::addRow("%s, paragraphs, Times 30", kind)
+                << paragraphs << "Times New Roman" << 30.0 << QSize(458, 714) << book;
+            QTest::addRow("%s, odd characters, Courier 6", kind)
+                << odd << "Courier" << 6.0 << QSize(906, 1026) << book;
+            QTest::addRow("%s, words longer than a line, Arial 30", kind)
+                << longWords << "Arial" << 30.0 << QSize(300, 2000) << book;
+        }
+    }
+
+    void linesAreTheDocumentsLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(double, points);
+        QFETCH(QSize, pane);
+        QFETCH(bool, book);
+
+        PaneFormat format;
+        format.fontFamily = family;
+        format.fontPointSize = points;
+        format.paneSize = pane;
+        format.bookTypography = book;
+        const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false);
+        const std::vector<DocumentLine> expected = documentLines(format, laidOut.span.laidOut());
+
+        // Down to one past the first line that does not fit, or all of them.
+        const auto firstOverflow = std::find_if(expected.begin(), expected.end(),
+                                       [&](const DocumentLine &line) {
+                                           return line.bottom + format.documentMargin > pane.height();
+                                       })
+            - expected.begin();
+        QCOMPARE(laidOut.lines.size(), std::min(expected.size(), size_t(firstOverflow + 2)));
+        for (size_t i = 0; i < laidOut.lines.size(); ++i) {
+            QCOMPARE(laidOut.lines[i].start, laidOut.span.toText(expected[i].start));
+            QCOMPARE(laidOut.lines[i].bottom, expected[i].bottom);
+        }
+    }
+
+    // With book typography no more than three shown lines in a row end in a hyphen; a word longer
+    // than a line stays broken, and an earlier line of its run ends the run instead.
+    void runsOfHyphensStayShort_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("width");
+
+        QTest::newRow("prose, narrow") << words(600, 12) << 14.25 << 220;
+        QTest::newRow("prose, wide") << words(600, 13) << 14.25 << 906;
+        // Each long word takes two lines; the words between them let a run end before it.
+        QString longWords;
+        for (quint32 seed = 14; seed < 40; ++seed)
+            longWords += words(6, seed) + QStringLiteral(" електросъпротивителни ");
+        for (const int width : { 360, 420, 458 })
+            QTest::addRow("words longer than a line, %d px", width) << longWords << 30.0 << width;
+    }
+
+    void runsOfHyphensStayShort()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, points);
+        QFETCH(int, width);
+
+        PaneFormat format;
+        format.fontPointSize = points;
+        format.paneSize = QSize(width, 100000);
+        format.bookTypography = true;
+        const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false);
+        QTextDocument document;
+        format.applyTo(document);
+        document.setPlainText(laidOut.span.laidOut());
+        document.size();
+        int run = 0;
+        int longest = 0;
+        int hyphens = 0;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                const qsizetype end = line.textStart() + line.textLength();
+                const bool hyphen = end > 0 && block.text().at(end - 1) == QChar(SoftHyphen);
+                hyphens += hyphen;
+                run = hyphen ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        QVERIFY(hyphens > 0);
+        QVERIFY2(longest <= 3, qPrintable(QStringLiteral("%1 lines in a row end in a hyphen").arg(longest)));
+    }
+};
+
+QTEST_MAIN(TestSpanLines)
+#include "tst_span_lines.moc"
