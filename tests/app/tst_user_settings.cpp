@@ -41,12 +41,17 @@ private slots:
         QTest::newRow("a number") << QByteArray("[General]\nbookTypography=0\n");
         QTest::newRow("another word") << QByteArray("[General]\nbookTypography=off\n");
         QTest::newRow("not a settings file") << QByteArray("\xff\xfe\x00[[[=\n\x01\x02", 10);
+        QTest::newRow("a broken section") << QByteArray("[General\nbookTypography=false\n");
     }
 
     void whatCannotBeReadMeansOn()
     {
         QFETCH(QByteArray, contents);
-        QVERIFY(usersettings::bookTypography(writeSettings(contents)));
+        const QString file = writeSettings(contents);
+        QVERIFY(usersettings::bookTypography(file));
+        // A choice made then is kept all the same.
+        QVERIFY(usersettings::setBookTypography(file, false));
+        QVERIFY(!usersettings::bookTypography(file));
     }
 
     void aFolderInThePlaceOfTheFileMeansOn()
