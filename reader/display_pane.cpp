@@ -52,11 +52,21 @@ void DisplayPane::setPageText(const QString &text, const SpanContext &context)
 {
     m_pageText = text;
     // Straight into the document, as the measurer does, so no insertion format can differ.
-    const QString shown = shownPageText(text);
+    QString shown = shownPageText(text);
     // After a paragraph's end no word goes on.
-    const SpanContext shownContext { context.before,
-        shown.size() == text.size() ? context.after : QString() };
+    SpanContext shownContext { context.before, shown.size() == text.size() ? context.after : QString() };
+    // A paragraph that goes on overleaf fills the page's last line too, as its other lines do.
+    // Spaces at its end would be stretched with the others and leave a gap at the right edge;
+    // they take no room at a line's end, so the page fits as well without them.
+    const bool fillLastLine = m_format.bookTypography && !shownContext.after.isEmpty();
+    if (fillLastLine && !shown.isEmpty() && shown.back().isSpace()) {
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        shownContext.after.clear(); // the last word is whole
+    }
     m_format.setText(*document(), shown, shownContext);
+    if (fillLastLine)
+        document()->lastBlock().layout()->setFlags(Qt::TextJustificationForced);
 }
 
 bool DisplayPane::fitsWithoutScrolling() const { return document()->size().height() <= viewport()->height(); }

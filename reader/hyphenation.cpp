@@ -14,7 +14,6 @@ constexpr int lettersBeforeBreak = 2;
 constexpr int lettersAfterBreak = 2;
 // libhyphen leaves longer words unbroken anyway; no Bulgarian word comes near it.
 constexpr qsizetype longestWordBytes = 99;
-constexpr char16_t softHyphen = u'\u00AD';
 
 bool isCyrillic(QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; }
 
@@ -136,6 +135,17 @@ QList<qsizetype> Hyphenator::textBreaks(QStringView text) const
     return breaks;
 }
 
+std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype at)
+{
+    qsizetype start = at;
+    while (start > 0 && !text[start - 1].isSpace())
+        --start;
+    qsizetype end = at;
+    while (end < text.size() && !text[end].isSpace())
+        ++end;
+    return { start, end };
+}
+
 HyphenatedSpan::HyphenatedSpan(const QString &text, const QList<qsizetype> &breaks)
     : m_text(text)
 {
@@ -150,7 +160,7 @@ HyphenatedSpan::HyphenatedSpan(const QString &text, const QList<qsizetype> &brea
     for (const qsizetype at : m_breaks) {
         m_laidOut.append(QStringView(text).mid(copied, at - copied));
         m_marks.push_back(m_laidOut.size());
-        m_laidOut.append(QChar(softHyphen));
+        m_laidOut.append(QChar(SoftHyphen));
         copied = at;
     }
     m_laidOut.append(QStringView(text).mid(copied));
@@ -164,6 +174,12 @@ HyphenatedSpan HyphenatedSpan::withoutMarksIn(qsizetype laidOutFrom, qsizetype l
             kept.append(m_breaks[i]);
     }
     return HyphenatedSpan(m_text, kept);
+}
+
+bool HyphenatedSpan::hasMarkIn(qsizetype laidOutFrom, qsizetype laidOutTo) const
+{
+    const auto first = std::lower_bound(m_marks.begin(), m_marks.end(), laidOutFrom);
+    return first != m_marks.end() && *first < laidOutTo;
 }
 
 qsizetype HyphenatedSpan::toText(qsizetype laidOutPosition) const

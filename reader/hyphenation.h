@@ -4,9 +4,17 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
 #include <vector>
 
 struct _HyphenDict;
+
+// The mark of a break point in laid-out text: shown as a hyphen only where a line breaks at it.
+constexpr char16_t SoftHyphen = u'\u00AD';
+
+// The first and past-last position of the word (a run of non-space characters) that holds
+// position `at` of `text`.
+std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype at);
 
 // Where Bulgarian words may be broken at a line's end, by Debian's hyphenation patterns.
 // Only words that a reader expects broken are: Cyrillic words of 5 letters or more, with at least
@@ -52,6 +60,8 @@ public:
     const std::vector<qsizetype> &breaks() const { return m_breaks; }
     // The span without the soft hyphens that stand in [laidOutFrom, laidOutTo).
     HyphenatedSpan withoutMarksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const;
+    // A soft hyphen of the span's own stands in [laidOutFrom, laidOutTo).
+    bool hasMarkIn(qsizetype laidOutFrom, qsizetype laidOutTo) const;
     // The position in the text of a position in the laid-out span; a position just after a
     // soft hyphen (where a broken line ends) maps to the break point itself.
     qsizetype toText(qsizetype laidOutPosition) const;

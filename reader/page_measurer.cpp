@@ -43,9 +43,10 @@ qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
     // The pane lays out exactly the page's text, which can differ from the window's layout
     // where the page ends inside a word (kerning with the next letter): confirm it fits, and
     // give back a line if it does not.
-    while (cut->lines > 1 && !pageFits(text, start, cut->length)) {
+    // A page that ends between words or paragraphs ends its lines as the window does.
+    while (cut->lines > 1 && endsInsideWord(window, cut->length) && !pageFits(text, start, cut->length)) {
         --cut->lines;
-        cut->length = m_lineStarts[cut->lines];
+        cut->length = pageEnd(cut->lines);
     }
     return cut->length;
 }
@@ -55,6 +56,7 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
 {
     // Line starts are found in the laid-out window and kept as positions in the text.
     const HyphenatedSpan span = m_format.setText(m_document, window, context);
+    m_startsInsideWord = !context.before.isEmpty();
     m_windowBreaks = span.breaks();
     QAbstractTextDocumentLayout *layout = m_document.documentLayout();
     const qreal paneHeight = m_format.paneSize.height();
@@ -63,6 +65,7 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
     // Collect line starts up to the first line that would push the document past the pane,
     // and one more when that is the first line (a line taller than the pane is a page alone).
     m_lineStarts.clear();
+    m_brokenWordStarts.clear();
     int firstOverflow = -1;
     bool enough = false;
     for (QTextBlock block = m_document.begin(); block.isValid() && !enough; block = block.next()) {
@@ -71,6 +74,7 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
         for (int i = 0; i < lines->lineCount() && !enough; ++i) {
             const QTextLine line = lines->lineAt(i);
             m_lineStarts.push_back(span.toText(block.position() + line.textStart()));
+            m_brokenWordStarts.push_back(brokenWordStart(block, line, span));
             if (firstOverflow >= 0) {
                 enough = true;
             } else if (blockTop + line.y() + line.height() + bottomMargin > paneHeight) {
@@ -84,12 +88,37 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
     // grow with the text after the window.
     const int collected = int(m_lineStarts.size());
     if (firstOverflow > 0)
-        return Cut { m_lineStarts[firstOverflow], firstOverflow };
+        return Cut { pageEnd(firstOverflow), firstOverflow };
     if (firstOverflow == 0 && collected > 1)
-        return Cut { m_lineStarts[1], 1 };
+        return Cut { pageEnd(1), 1 };
     if (windowEndsText)
         return Cut { window.size(), collected };
     return std::nullopt;
+}
+
+qsizetype PageMeasurer::brokenWordStart(
+    const QTextBlock &block, const QTextLine &line, const HyphenatedSpan &span) const
+{
+    const QString text = block.text();
+    const qsizetype end = line.textStart() + line.textLength();
+    if (!m_format.bookTypography || end == 0 || text.at(end - 1) != QChar(SoftHyphen))
+        return -1;
+    // A word that fills the line from its start stays broken: without it the line would be empty.
+    const qsizetype wordStart = wordAround(text, end - 1).first;
+    return wordStart > line.textStart() ? span.toText(block.position() + wordStart) : -1;
+}
+
+qsizetype PageMeasurer::pageEnd(int lines) const
+{
+    // A page does not end in a broken word: the reader would carry its half over the page turn,
+    // and the hyphens of two pages would make one run.
+    const qsizetype brokenWord = m_brokenWordStarts[lines - 1];
+    return brokenWord >= 0 ? brokenWord : m_lineStarts[lines];
+}
+
+bool PageMeasurer::endsInsideWord(const QString &window, qsizetype length)
+{
+    return length < window.size() && !window.at(length - 1).isSpace();
 }
 
 bool PageMeasurer::pageFits(const TextSource &text, qsizetype start, qsizetype length)
@@ -98,7 +127,8 @@ bool PageMeasurer::pageFits(const TextSource &text, qsizetype start, qsizetype l
     // whole in both; found again, they would cost as much as the page's layout.
     const QString shown = shownPageText(text.window(start, length));
     const auto pageBreaks = std::upper_bound(m_windowBreaks.begin(), m_windowBreaks.end(), shown.size());
-    m_format.setSpan(m_document, HyphenatedSpan(shown, QList<qsizetype>(m_windowBreaks.begin(), pageBreaks)));
+    m_format.setSpan(m_document, HyphenatedSpan(shown, QList<qsizetype>(m_windowBreaks.begin(), pageBreaks)),
+        m_startsInsideWord);
     return m_document.size().height() <= m_format.paneSize.height();
 }
 

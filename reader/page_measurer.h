@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+class QTextBlock;
+class QTextLine;
 class TextSource;
 
 // Cuts pages: from a position in a text, finds how much of it a display pane of a given format
@@ -33,13 +35,24 @@ private:
     };
     std::optional<Cut> cutFromWindow(const QString &window, const SpanContext &context, bool windowEndsText);
     bool pageFits(const TextSource &text, qsizetype start, qsizetype length);
+    // Where the word broken at the end of `line` starts, in the text; -1 where none is, or
+    // where it is the line's only word.
+    qsizetype brokenWordStart(
+        const QTextBlock &block, const QTextLine &line, const HyphenatedSpan &span) const;
+    // Where a page of the window's first `lines` lines ends.
+    qsizetype pageEnd(int lines) const;
+    // The page of `length` ends inside a word of the window: laid out alone, its last letter
+    // loses the kerning with the next one, which may lengthen its last line.
+    static bool endsInsideWord(const QString &window, qsizetype length);
     qsizetype initialWindow() const;
 
     PaneFormat m_format;
     QTextDocument m_document;
     std::vector<qsizetype> m_lineStarts; // of the window's lines, up to the first that overflows
+    std::vector<qsizetype> m_brokenWordStarts; // brokenWordStart() of each of those lines
     std::vector<qsizetype>
         m_windowBreaks; // where the window's words break, in the text from the page's start
+    bool m_startsInsideWord = false; // the window, and the page, start inside a word
 };
 
 // The text a pane shows for a page. A page that ends a paragraph holds that paragraph's break,

@@ -44,8 +44,9 @@ struct PaneFormat {
     HyphenatedSpan setText(
         QTextDocument &document, const QString &text, const SpanContext &context = {}) const;
     // Sets a span found before into `document`, as setText() does: with book typography no more
-    // than a few lines in a row end in a hyphen; the words that would are not broken.
-    HyphenatedSpan setSpan(QTextDocument &document, HyphenatedSpan span) const;
+    // than a few lines in a row end in a hyphen, counting on from the page before where the span
+    // starts inside a word; the words that would are not broken.
+    HyphenatedSpan setSpan(QTextDocument &document, HyphenatedSpan span, bool startsInsideWord) const;
 
     friend bool operator==(const PaneFormat &a, const PaneFormat &b);
     friend bool operator!=(const PaneFormat &a, const PaneFormat &b) { return !(a == b); }

@@ -5,6 +5,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -177,6 +179,51 @@ private slots:
         QCOMPARE(m_pane->document()->toPlainText(), laidOut);
         QCOMPARE(m_pane->document()->defaultTextOption().alignment(), alignment);
         QCOMPARE(m_pane->pageText(), page);
+    }
+
+    // With book typography the last line of a page that ends inside a paragraph reaches the right
+    // edge, as the paragraph's other lines do; the last line of a paragraph or of the text does not.
+    void fillsTheLastLineOfAParagraphThatGoesOn_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("filled");
+
+        QTest::newRow("goes on overleaf") << u"литература"_qs << QString() << true;
+        QTest::newRow("ends a paragraph") << u"литература"_qs << u"\n"_qs << false;
+        QTest::newRow("ends the text") << QString() << QString() << false;
+    }
+
+    void fillsTheLastLineOfAParagraphThatGoesOn()
+    {
+        QFETCH(QString, after);
+        QFETCH(QString, ending);
+        QFETCH(bool, filled);
+
+        PaneFormat format = smallPane();
+        format.bookTypography = true;
+        m_pane->setFormat(format);
+        // Two lines: a full one and a short last one.
+        const QString page = prose(3).left(60).trimmed() + u" и още "_qs + ending;
+        m_pane->setPageText(page, SpanContext { QString(), after });
+        m_pane->document()->size(); // laid out, as before painting
+        const QTextBlock block = m_pane->document()->lastBlock();
+        const QTextLayout *layout = block.layout();
+        QVERIFY(layout->lineCount() >= 2);
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        // The right edge of the line's last letter, spaces after it left out.
+        const QString text = block.text();
+        int end = last.textStart() + last.textLength();
+        while (end > last.textStart() && text.at(end - 1).isSpace())
+            --end;
+        const qreal right = last.cursorToX(end);
+        QCOMPARE(right >= last.width() - 1, filled);
+        // Laid out again, as on a resize, it stays as it is.
+        m_pane->document()->setTextWidth(m_pane->document()->textWidth() + 0.5);
+        m_pane->document()->setTextWidth(m_pane->document()->textWidth() - 0.5);
+        m_pane->document()->size();
+        const QTextLine again = block.layout()->lineAt(block.layout()->lineCount() - 1);
+        QCOMPARE(again.cursorToX(end) >= again.width() - 1, filled);
     }
 
     void parentFontDoesNotReachThePage()

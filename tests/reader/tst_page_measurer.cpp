@@ -33,14 +33,16 @@ PaneFormat formatFor(const QString &family, double pointSize, QSize pane)
 }
 
 // Lines that the pane ends with the hyphen of a broken word: how many, and most in a row.
+// Lines ending in a hyphen, counted on from `runBefore` such lines in a row before the pane's.
 struct HyphenLines {
     int count = 0;
     int longestRun = 0;
+    int runAtEnd = 0;
 };
-HyphenLines linesEndingInAHyphen(const DisplayPane &pane)
+HyphenLines linesEndingInAHyphen(const DisplayPane &pane, int runBefore)
 {
     HyphenLines lines;
-    int run = 0;
+    int run = runBefore;
     for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
         const QTextLayout *layout = block.layout();
         for (int i = 0; i < layout->lineCount(); ++i) {
@@ -52,6 +54,7 @@ HyphenLines linesEndingInAHyphen(const DisplayPane &pane)
             lines.longestRun = std::max(lines.longestRun, run);
         }
     }
+    lines.runAtEnd = run;
     return lines;
 }
 
@@ -258,6 +261,7 @@ private slots:
 
         PageStore store;
         int hyphenLines = 0;
+        int hyphenRun = 0; // over the page turns too
         while (store.takenEnd() < source.length()) {
             const qsizetype start = store.takenEnd();
             const qsizetype length = measurer.pageLength(source, start);
@@ -268,8 +272,9 @@ private slots:
                                .arg(length)));
             const int number = store.take(length);
             const PageCheck check = checkPage(display, source, start, length);
-            const HyphenLines hyphens = linesEndingInAHyphen(display);
+            const HyphenLines hyphens = linesEndingInAHyphen(display, hyphenRun);
             hyphenLines += hyphens.count;
+            hyphenRun = hyphens.runAtEnd;
             QVERIFY2(hyphens.longestRun <= 3,
                 qPrintable(QStringLiteral("page %1 has %2 lines in a row ending in a hyphen")
                                .arg(number)
