@@ -61,6 +61,7 @@ class TestFormN : public QObject {
     ScriptedPlatform &m_platform = m_folder.platform;
     QString m_text;
     QString m_firstPage; // page 1 as the text was first laid out
+    QImage m_firstPageLook; // and as it was drawn
 
     // The reader with a text of many pages open at spread 3-4, and the settings window shown.
     FormN &settingsOverBook(Form1 &reader)
@@ -72,6 +73,7 @@ class TestFormN : public QObject {
                 [&] { return reader.S2->text() == QLatin1String("2") && !reader.isTurning(); }, 2000),
             "the first spread did not come");
         m_firstPage = reader.l2->pageText();
+        m_firstPageLook = reader.l2->grab().toImage();
         reader.naprede();
         HELPER_VERIFY2(
             QTest::qWaitFor(
@@ -281,15 +283,15 @@ private slots:
         QVERIFY(!reader.book().format().bookTypography);
         for (const DisplayPane *pane : { reader.l1, reader.l2 })
             QVERIFY(!pane->format().bookTypography);
-        // Page 1 is cut anew in plain lines, and the next spread runs on from page 2.
-        QVERIFY(reader.l2->pageText() != m_firstPage);
+        // Page 1 is cut anew and drawn in plain lines, and the next spread runs on from page 2.
+        QVERIFY(reader.l2->grab().toImage() != m_firstPageLook);
         verifyPagesFromTheStart(reader);
         const QStringList firstSpread { reader.l2->pageText(), reader.l1->pageText() };
         reader.naprede();
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
         verifyPagesFromTheStart(reader, firstSpread);
 
-        // Turned on again, the first page is the one book typography cut at the start.
+        // Turned on again, the first page is the one book typography cut and drew at the start.
         reader.B4_Click();
         QVERIFY(!settings.BookTypography->isChecked());
         QTest::mouseClick(settings.BookTypography, Qt::LeftButton);
@@ -297,6 +299,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == QLatin1String("2") && !reader.isTurning(), 2000);
         QVERIFY(reader.l2->format().bookTypography);
         QCOMPARE(reader.l2->pageText(), m_firstPage);
+        QCOMPARE(reader.l2->grab().toImage(), m_firstPageLook);
     }
 
     void typographyChoiceWithoutATextIsKeptForTheNextStart()
