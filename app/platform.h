@@ -14,7 +14,7 @@ enum class MessageButtons { Ok, OkCancel, YesNo };
 enum class MessageAnswer { Ok, Cancel, Yes, No };
 
 // Everything the windows ask of the outside world: the screen, the standard dialogs,
-// message boxes, starting a program, the program folder and the clock.
+// message boxes, starting a program, the program folder, the clock and the user's own settings.
 // Production answers with Qt; tests pass a scripted implementation that answers the
 // dialogs and records what was started, so no test needs a person.
 class Platform {
@@ -30,6 +30,11 @@ public:
     // Where the program keeps what belongs to its folder but must live outside it (the restart mark).
     virtual QString temporaryFolder() const = 0;
     virtual QDateTime now() const = 0;
+
+    // Book typography (justified, hyphenated pages) as this user last chose it: on until turned off.
+    virtual bool bookTypography() const = 0;
+    // Remembers the choice for this user's next start.
+    virtual void setBookTypography(bool on) = 0;
 
     virtual MessageAnswer messageBox(
         QWidget *parent, const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons)

@@ -78,8 +78,9 @@ QtPlatform::QtPlatform()
 {
 }
 
-QtPlatform::QtPlatform(QString programFolder)
+QtPlatform::QtPlatform(QString programFolder, QString settingsFile)
     : m_programFolder(std::move(programFolder))
+    , m_settingsFile(std::move(settingsFile))
 {
 }
 
@@ -90,6 +91,16 @@ QString QtPlatform::executableFolder() const { return QCoreApplication::applicat
 QString QtPlatform::temporaryFolder() const { return QDir::tempPath(); }
 
 QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
+
+bool QtPlatform::bookTypography() const { return usersettings::bookTypography(m_settingsFile); }
+
+void QtPlatform::setBookTypography(bool on)
+{
+    // The choice still holds for this run; only the next start will not know it.
+    if (!usersettings::setBookTypography(m_settingsFile, on))
+        qWarning("Velarion: the choice of book typography could not be saved in %s",
+            qUtf8Printable(m_settingsFile));
+}
 
 MessageAnswer QtPlatform::messageBox(
     QWidget *parent, const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons)

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "app/platform.h"
+#include "app/user_settings.h"
 
 // The platform as the running program sees it: real screens, dialogs and processes.
 class QtPlatform : public Platform {
 public:
-    // The program folder is the executable's own unless start-up chose another.
+    // The program folder is the executable's own unless start-up chose another; the user's
+    // settings are in their configuration folder unless a test names another file.
     QtPlatform();
-    explicit QtPlatform(QString programFolder);
+    explicit QtPlatform(QString programFolder, QString settingsFile = usersettings::defaultFile());
 
     QSize screenSize() const override;
     QString programFolder() const override;
     QString executableFolder() const override;
     QString temporaryFolder() const override;
     QDateTime now() const override;
+    bool bookTypography() const override;
+    void setBookTypography(bool on) override;
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
         MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
@@ -24,4 +28,5 @@ public:
 
 private:
     QString m_programFolder;
+    QString m_settingsFile;
 };

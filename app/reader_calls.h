@@ -22,6 +22,9 @@ public:
     virtual bool acceptsNewType() const = 0;
     virtual ReadingType readingType() const = 0;
     virtual void setReadingType(const ReadingType &type) = 0;
+    // Justified lines and hyphenated words, or plain ragged lines, for the pages laid out next.
+    virtual bool bookTypography() const = 0;
+    virtual void setBookTypography(bool on) = 0;
     virtual QColor paneColour() const = 0;
     virtual void setPaneColour(const QColor &colour) = 0;
     // The reading-state record of what is on show now.

@@ -39,6 +39,7 @@ void Form1::Form_Load()
     m_layout = layoutBook(toTwips(Windows::the().platform().screenSize()));
     placeStageOne(this, m_layout);
     m_book.setPaneSize(m_layout.pagePixels());
+    m_book.setBookTypography(Windows::the().platform().bookTypography());
     setReadingType({ R1->fontName(), R1->fontSize() });
     // Loading the catalogue opens the catalogue file and closes the splash window.
     Windows::the().loadWindow(WindowName::Catalogue).show();
@@ -67,6 +68,12 @@ void Form1::PokazvaiIzbor()
 void Form1::setReadingType(const ReadingType &type)
 {
     m_book.setType(type.fontName, type.points);
+    setPaneFormat(m_book.format());
+}
+
+void Form1::setBookTypography(bool on)
+{
+    m_book.setBookTypography(on);
     setPaneFormat(m_book.format());
 }
 

@@ -16,7 +16,8 @@ class Form1 final : public FormWindow, public ReaderCalls, public ReaderControls
 public:
     explicit Form1(QWidget *parent = nullptr);
 
-    void Form_Load() override; // Layout stage 1, then the catalogue and the restart check.
+    // Layout stage 1 in the user's kept typography, then the catalogue and the restart check.
+    void Form_Load() override;
     void Form_Unload() override; // Unloads the other windows.
 
     // What the other windows ask of the reader.
@@ -28,6 +29,8 @@ public:
         return { m_book.format().fontFamily, m_book.format().fontPointSize };
     }
     void setReadingType(const ReadingType &type) override;
+    bool bookTypography() const override { return m_book.format().bookTypography; }
+    void setBookTypography(bool on) override;
     QColor paneColour() const override { return m_book.paneColour(); }
     void setPaneColour(const QColor &colour) override;
     QString composeReadingState() const override { return m_book.composeReadingState(m_book.numberedPage()); }

@@ -10,6 +10,7 @@
 #include "reader/twips.h"
 #include "settings/type_choices.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
@@ -17,7 +18,11 @@
 
 namespace {
 
-constexpr TwipSize ClientArea { 3630, 2955 };
+// The panel picture fills the window's first 2955 twips; the typography box, added below the
+// original controls, needs more height, which goes on in the panel's look.
+constexpr TwipSize PanelArea { 3630, 2955 };
+constexpr TwipSize ClientArea { 3630, 3330 };
+const QString BookTypographyCaption = QStringLiteral("Книжен набор (пренасяне и подравняване)");
 const QColor ComboGrey(224, 224, 224);
 
 QFont controlFont()
@@ -88,6 +93,15 @@ void FormN::createControls()
     };
     Picture2 = picture("Picture2", assets::SettingsColourButton, QStringLiteral("Цвят на страниците"));
     Picture3 = picture("Picture3", assets::SettingsFontButton, QStringLiteral("Шрифт и размер на буквите"));
+
+    // The caption is wider than the window in the control font: it wraps after its first words,
+    // so that the box lines up with the lists above it. Read aloud, it is one line.
+    BookTypography = new QCheckBox(this);
+    BookTypography->setObjectName(QStringLiteral("BookTypography"));
+    BookTypography->setText(
+        QString(BookTypographyCaption).replace(QStringLiteral(" ("), QStringLiteral("\n(")));
+    BookTypography->setAccessibleName(BookTypographyCaption);
+    BookTypography->setFont(controlFont());
 }
 
 void FormN::placeControls()
@@ -100,7 +114,9 @@ void FormN::placeControls()
     // The picture buttons take the size of their pictures.
     Picture2->move(toPixels(TwipPoint { 840, 1320 }));
     Picture3->move(toPixels(TwipPoint { 1920, 1320 }));
+    BookTypography->setGeometry(toPixels(TwipRect { 840, 2640, 2700, 480 }));
     setTabOrder(Combo1, Combo2);
+    setTabOrder(Combo2, BookTypography);
 }
 
 void FormN::connectHandlers()
@@ -109,6 +125,8 @@ void FormN::connectHandlers()
     connect(Combo2, &QComboBox::activated, this, &FormN::Combo2_Click);
     connect(Picture2, &PictureBox::clicked, this, &FormN::Picture2_Click);
     connect(Picture3, &PictureBox::clicked, this, &FormN::Picture3_Click);
+    // Clicked comes from the mouse and from Space, never from Form_Load setting the box.
+    connect(BookTypography, &QCheckBox::clicked, this, &FormN::BookTypography_Click);
 }
 
 void FormN::Form_Load()
@@ -121,10 +139,12 @@ void FormN::Form_Load()
         combo->addItems(entries);
         setBoxText(combo, text);
     }
-    if (const ReaderCalls *r = reader()) {
+    const ReaderCalls *r = reader();
+    if (r) {
         setBoxText(Combo1, r->readingType().fontName);
         setBoxText(Combo2, typechoices::sizeText(r->readingType().points));
     }
+    BookTypography->setChecked(r ? r->bookTypography() : Windows::the().platform().bookTypography());
     centreOnScreen();
 }
 
@@ -136,7 +156,11 @@ void FormN::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawPixmap(0, 0, m_panel);
+    const QSize panel = toPixels(PanelArea);
+    painter.drawPixmap(QPoint(0, 0), m_panel, QRect(QPoint(0, 0), panel));
+    // Below it the panel goes on: its last row, with the edge on its left, drawn down to the bottom.
+    painter.drawPixmap(QRect(0, panel.height(), panel.width(), height() - panel.height()), m_panel,
+        QRect(0, panel.height() - 1, panel.width(), 1));
 }
 
 ReaderCalls *FormN::reader() { return Windows::the().loadedReader(); }
@@ -198,6 +222,18 @@ void FormN::Picture3_Click()
     r->setReadingType({ face, double(*points) });
     setBoxText(Combo1, face);
     setBoxText(Combo2, QString::number(*points));
+    requestReload(*r);
+}
+
+void FormN::BookTypography_Click()
+{
+    const bool on = BookTypography->isChecked();
+    // Taken and kept for the next start even while no text is loaded to lay out again.
+    Windows::the().platform().setBookTypography(on);
+    ReaderCalls *r = reader();
+    if (!r)
+        return;
+    r->setBookTypography(on);
     requestReload(*r);
 }
 

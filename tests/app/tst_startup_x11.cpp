@@ -308,7 +308,9 @@ class TestStartupX11 : public QObject {
     QProcess m_xvfb;
     QString m_display;
     std::unique_ptr<X11Display> m_x11;
-    QTemporaryDir m_marks; // the restart marks of these programs, out of the real temporary folder
+    // The restart marks and the user's settings of these programs, out of the real temporary and
+    // configuration folders.
+    QTemporaryDir m_marks;
     std::unique_ptr<QTemporaryDir> m_dir;
 
     QString programFolder() const { return QDir(m_dir->path()).canonicalPath(); }
@@ -326,6 +328,7 @@ class TestStartupX11 : public QObject {
         environment.insert(QStringLiteral("DISPLAY"), m_display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("TMPDIR"), m_marks.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_marks.filePath(QStringLiteral("config")));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setStandardOutputFile(QProcess::nullDevice());

@@ -23,6 +23,7 @@ public:
     QString executables; // ProgramFolder makes it the program folder, as in a portable copy
     QString temporary; // ProgramFolder gives it a folder of its own
     QDateTime clock = QDateTime::currentDateTime();
+    bool keptBookTypography = true; // the user's kept choice, as a settings file would hold it
 
     QQueue<MessageAnswer> answers; // next message box answers; Ok, or Yes for Yes/No, when empty
     QQueue<QString> fileNames;
@@ -41,6 +42,8 @@ public:
     QString executableFolder() const override { return executables; }
     QString temporaryFolder() const override { return temporary; }
     QDateTime now() const override { return clock; }
+    bool bookTypography() const override { return keptBookTypography; }
+    void setBookTypography(bool on) override { keptBookTypography = on; }
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
         MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;

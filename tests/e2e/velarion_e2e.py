@@ -88,6 +88,7 @@ SETTINGS_CONTROLS = {
     "Combo2": twips_box(840, 2160, 2055, 315),  # size
     "Picture2": Box(pixels(840), pixels(1320), 67, 26),  # pane colour
     "Picture3": Box(pixels(1920), pixels(1320), 67, 26),  # font chooser
+    "BookTypography": twips_box(840, 2640, 2700, 480),  # book typography check box
 }
 
 

@@ -9,6 +9,7 @@
 #include "settings/formn_settings_window.h"
 #include "stand_in_antiword.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -357,8 +358,16 @@ private slots:
         QCOMPARE(reader.l2->pageText(), QStringLiteral("Документ от бавния превод."));
     }
 
+    void newTypeDuringAConversionWaitsForTheDocument_data()
+    {
+        QTest::addColumn<bool>("typography");
+        QTest::newRow("size picked") << false;
+        QTest::newRow("book typography turned off") << true;
+    }
+
     void newTypeDuringAConversionWaitsForTheDocument()
     {
+        QFETCH(bool, typography);
         StandInAntiword antiword(QStringLiteral("sleep 1\necho 'Документ от бавния превод.'"));
         QVERIFY(antiword.isValid());
         Form1 &reader = startReader();
@@ -366,12 +375,17 @@ private slots:
         m_platform.fileNames.enqueue(antiword.document());
         reader.B3_Click();
         const QString waiting = reader.l2->pageText();
-        // A size picked in the settings meanwhile lays out no old book over the waiting text.
+        // A change in the settings meanwhile lays out no old book over the waiting text; the
+        // document comes in the new layout.
         FormN &settings = Windows::the().formN();
-        settings.Combo2_Click(settings.Combo2->findText(QStringLiteral("20")));
+        if (typography)
+            QTest::mouseClick(settings.BookTypography, Qt::LeftButton);
+        else
+            settings.Combo2_Click(settings.Combo2->findText(QStringLiteral("20")));
         QVERIFY(!reader.isTurning());
         QCOMPARE(reader.l2->pageText(), waiting);
         QTRY_COMPARE_WITH_TIMEOUT(reader.l2->pageText(), QStringLiteral("Документ от бавния превод."), 10000);
+        QCOMPARE(reader.l2->format().bookTypography, !typography);
     }
 
     void closingEndsTheConverterAndAllItStarted()

@@ -1,3 +1,4 @@
+#include "app/font_substitutes.h"
 #include "app/picture_box.h"
 #include "app/windows.h"
 #include "catalogue/formb_catalogue_window.h"
@@ -10,6 +11,8 @@
 #include "settings/formn_settings_window.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +61,7 @@ class TestFormN : public QObject {
     ScriptedPlatform &m_platform = m_folder.platform;
     QString m_text;
     QString m_firstPage; // page 1 as the text was first laid out
+    QImage m_firstPageLook; // and as it was drawn
 
     // The reader with a text of many pages open at spread 3-4, and the settings window shown.
     FormN &settingsOverBook(Form1 &reader)
@@ -69,6 +73,7 @@ class TestFormN : public QObject {
                 [&] { return reader.S2->text() == QLatin1String("2") && !reader.isTurning(); }, 2000),
             "the first spread did not come");
         m_firstPage = reader.l2->pageText();
+        m_firstPageLook = reader.l2->grab().toImage();
         reader.naprede();
         HELPER_VERIFY2(
             QTest::qWaitFor(
@@ -89,7 +94,12 @@ class TestFormN : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_text = numberedTale(200); }
+    void initTestCase()
+    {
+        // The window's control font as the program draws it, so that its measures are the real ones.
+        installFontSubstitutes();
+        m_text = numberedTale(200);
+    }
 
     void init()
     {
@@ -107,7 +117,7 @@ private slots:
         FormN &settings = Windows::the().formN();
         QVERIFY(settings.isVisible());
         QCOMPARE(settings.windowTitle(), QStringLiteral("Настройки"));
-        QCOMPARE(settings.size(), QSize(242, 197));
+        QCOMPARE(settings.size(), QSize(242, 222));
         QCOMPARE(settings.minimumSize(), settings.maximumSize());
         QCOMPARE(settings.geometry().center(), QPoint(511, 383));
 
@@ -129,6 +139,17 @@ private slots:
         // The reload mark is empty and lies outside the window, never seen.
         QVERIFY(settings.Label4->text().isEmpty());
         QVERIFY(!settings.rect().intersects(settings.Label4->geometry()));
+
+        // Book typography is on by default; its box stands below the others, its caption whole.
+        QCheckBox *typography = settings.BookTypography;
+        QVERIFY(typography->isChecked());
+        QCOMPARE(typography->text().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+            QStringLiteral("Книжен набор (пренасяне и подравняване)"));
+        QCOMPARE(typography->accessibleName(), QStringLiteral("Книжен набор (пренасяне и подравняване)"));
+        const QRect box = typography->geometry();
+        QVERIFY(settings.rect().contains(box));
+        QVERIFY(box.top() > settings.Combo2->geometry().bottom());
+        QCOMPARE(box.size().expandedTo(typography->sizeHint()), box.size());
     }
 
     void typeChangeLaysTheTextOutAgain_data()
@@ -227,6 +248,83 @@ private slots:
         QCOMPARE(reader.book().pages().TakenCount(), 2);
         QVERIFY(reader.l2->pageText().startsWith(QStringLiteral("1. Имало")));
         verifyPagesFromTheStart(reader);
+    }
+
+    void typographyToggleLaysTheTextOutAgain_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("Tab from the size box, Space") << true;
+    }
+
+    void typographyToggleLaysTheTextOutAgain()
+    {
+        QFETCH(bool, byKeyboard);
+        Form1 &reader = startReader();
+        FormN &settings = settingsOverBook(reader);
+        QVERIFY(reader.l2->format().bookTypography);
+        if (byKeyboard) {
+            QVERIFY(QTest::qWaitForWindowActive(&settings));
+            settings.Combo2->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), settings.BookTypography);
+            QTest::keyClick(settings.BookTypography, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(settings.BookTypography, Qt::LeftButton);
+        }
+        QVERIFY(!settings.BookTypography->isChecked());
+        QVERIFY(!m_platform.keptBookTypography);
+        QCOMPARE(settings.Label4->text(), QStringLiteral("Nov"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QCOMPARE(reader.S1->text(), QStringLiteral("1"));
+        QVERIFY(!settings.isVisible());
+        QVERIFY(settings.Label4->text().isEmpty());
+        QVERIFY(!reader.book().format().bookTypography);
+        for (const DisplayPane *pane : { reader.l1, reader.l2 })
+            QVERIFY(!pane->format().bookTypography);
+        // Page 1 is cut anew and drawn in plain lines, and the next spread runs on from page 2.
+        QVERIFY(reader.l2->grab().toImage() != m_firstPageLook);
+        verifyPagesFromTheStart(reader);
+        const QStringList firstSpread { reader.l2->pageText(), reader.l1->pageText() };
+        reader.naprede();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
+        verifyPagesFromTheStart(reader, firstSpread);
+
+        // Turned on again, the first page is the one book typography cut and drew at the start.
+        reader.B4_Click();
+        QVERIFY(!settings.BookTypography->isChecked());
+        QTest::mouseClick(settings.BookTypography, Qt::LeftButton);
+        QVERIFY(m_platform.keptBookTypography);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == QLatin1String("2") && !reader.isTurning(), 2000);
+        QVERIFY(reader.l2->format().bookTypography);
+        QCOMPARE(reader.l2->pageText(), m_firstPage);
+        QCOMPARE(reader.l2->grab().toImage(), m_firstPageLook);
+    }
+
+    void typographyChoiceWithoutATextIsKeptForTheNextStart()
+    {
+        Form1 &reader = startReader();
+        reader.B4_Click();
+        FormN &settings = Windows::the().formN();
+        QTest::mouseClick(settings.BookTypography, Qt::LeftButton);
+        QVERIFY(!m_platform.keptBookTypography);
+        QVERIFY(!reader.book().format().bookTypography);
+        QVERIFY(!reader.l2->format().bookTypography);
+        // No pages to lay out: no take starts, the numbers stay blank, the window stays.
+        QVERIFY(!reader.isTurning());
+        QVERIFY(settings.Label4->text().isEmpty());
+        QVERIFY(settings.isVisible());
+        QVERIFY(reader.S2->text().isEmpty());
+
+        // Started again over the same user's settings: the reader and the box know the choice.
+        ProgramFolder::unloadWindows();
+        Form1 &restarted = startReader();
+        QVERIFY(!restarted.book().format().bookTypography);
+        for (const DisplayPane *pane : { restarted.l1, restarted.l2 })
+            QVERIFY(!pane->format().bookTypography);
+        restarted.B4_Click();
+        QVERIFY(!Windows::the().formN().BookTypography->isChecked());
     }
 
     void withoutATextOnlyTheTypeChanges()

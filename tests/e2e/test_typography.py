@@ -1,0 +1,78 @@
+"""Book typography turned off in the settings window: the book is laid out again from page 1 in
+plain lines, and the choice is kept for the user's next start, outside the catalogue."""
+
+import os
+import unittest
+
+from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, SETTINGS, SETTINGS_CONTROLS, VelarionTestCase,
+                          numbered_tale)
+
+TITLE = "Приказка за набора"
+
+
+class TurningBookTypographyOff(VelarionTestCase):
+
+    def settings_box(self, settings):
+        box = SETTINGS_CONTROLS["BookTypography"]
+        return box._replace(x=settings.x + box.x, y=settings.y + box.y)
+
+    def numbers(self):
+        left, right = self.reader["S1"], self.reader["S2"]
+        return left._replace(width=right.x + right.width - left.x)
+
+    def open_the_work(self, run):
+        _, catalogue = self.wait_reader(run)
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
+        self.wait_window_gone(catalogue)
+        return self.wait_screen_settled(self.book())
+
+    def test_plain_layout_from_page_1_and_kept_for_the_next_start(self):
+        self.make_folder([(TITLE, "Народни приказки", "")], {TITLE: numbered_tale(60)})
+        run = self.start_velarion()
+        book_typography = self.open_the_work(run)
+        first_numbers = self.screenshot(self.numbers())
+
+        self.click_reader("l1")
+        self.wait_screen_change(self.book(), book_typography)
+        further_on = self.wait_screen_settled(self.book())
+
+        self.click_reader("B4")
+        settings = self.wait_window(SETTINGS, run)
+        checked = self.screenshot(self.settings_box(settings))
+        self.click(settings, SETTINGS_CONTROLS["BookTypography"])
+        # As after a change of type: the window makes way and the book starts again at page 1,
+        # its pages now laid out in plain lines.
+        self.wait_window_gone(settings)
+        self.wait_screen_change(self.book(), further_on)
+        plain = self.wait_screen_settled(self.book())
+        self.assertTrue(self.same_image(self.screenshot(self.numbers()), first_numbers), "pages 1 and 2 on show")
+        self.assertFalse(self.same_image(plain, book_typography), "page 1 is laid out anew")
+
+        # Closing keeps the page in the work's record, which stays as it was; the choice goes
+        # into the user's own settings, under this test's private configuration folder.
+        self.click_reader("B6")
+        self.key("Return", into=self.wait_message_box(run, CLOSING_QUESTION))
+        self.wait_for_exit(run)
+        self.assertRegex(self.catalogue_rows()[0][3], r"^2/Arial/[\d.]+/\d+/\d+$")
+        with open(os.path.join(self.private, "home", "config", "Velarion.conf"), encoding="utf-8") as kept:
+            self.assertIn("bookTypography=false", kept.read())
+
+        # Started again: the work opens in plain lines, and the box shows the choice.
+        run = self.start_velarion()
+        self.assertTrue(self.same_image(self.open_the_work(run), plain), "the work opens in plain lines")
+        self.click_reader("B4")
+        settings = self.wait_window(SETTINGS, run)
+        self.assertFalse(self.same_image(self.screenshot(self.settings_box(settings)), checked),
+                         "the box is unchecked")
+
+        # Turned on again by the keyboard, the stop after the two lists, the book comes back in
+        # book typography.
+        self.key("Tab", "Tab", "space", into=settings)
+        self.wait_window_gone(settings)
+        self.wait_screen_change(self.book(), plain)
+        self.assertTrue(self.same_image(self.wait_screen_settled(self.book()), book_typography),
+                        "page 1 in book typography again")
+
+
+if __name__ == "__main__":
+    unittest.main()
