@@ -31,11 +31,16 @@ DisplayPane::DisplayPane(QWidget *parent)
 
 void DisplayPane::setFormat(const PaneFormat &format)
 {
+    const bool changed = format != m_format;
     m_format = format;
     setFont(m_format.font());
     m_format.applyTo(*document());
     if (m_format.paneSize.isValid())
         resize(m_format.paneSize);
+    // The page on show is laid out again: where its words may break depends on the format too,
+    // and a new layout from the first page may well give this pane the same text.
+    if (changed && !m_pageText.isEmpty())
+        setPageText(m_pageText, m_pageContext);
 }
 
 void DisplayPane::setPaneColour(const QColor &colour)
@@ -51,6 +56,7 @@ void DisplayPane::setPaneColour(const QColor &colour)
 void DisplayPane::setPageText(const QString &text, const SpanContext &context)
 {
     m_pageText = text;
+    m_pageContext = context;
     // Straight into the document, as the measurer does, so no insertion format can differ.
     QString shown = shownPageText(text);
     // After a paragraph's end no word goes on.

@@ -18,7 +18,8 @@ public:
 
     const PaneFormat &format() const { return m_format; }
     // Font, margin, wrapping and tabs, and the pane's size, which the format fixes: a pane of
-    // another size would show other pages than the measurer cuts.
+    // another size would show other pages than the measurer cuts. The page on show is laid out
+    // again in the new format.
     void setFormat(const PaneFormat &format);
 
     QColor paneColour() const { return m_paneColour; }
@@ -47,6 +48,7 @@ private:
     PaneFormat m_format;
     QColor m_paneColour;
     QString m_pageText;
+    SpanContext m_pageContext;
     bool m_pressed = false;
 };
 

@@ -10,7 +10,8 @@ from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, SETTINGS, SETTIN
 TITLE = "Приказка за набора"
 
 
-class TurningBookTypographyOff(VelarionTestCase):
+class TypographyCase(VelarionTestCase):
+    """What the cases below share; it runs no test of its own."""
 
     def settings_box(self, settings):
         box = SETTINGS_CONTROLS["BookTypography"]
@@ -20,11 +21,28 @@ class TurningBookTypographyOff(VelarionTestCase):
         left, right = self.reader["S1"], self.reader["S2"]
         return left._replace(width=right.x + right.width - left.x)
 
-    def open_the_work(self, run):
+    def open_the_work(self, run, index=0):
         _, catalogue = self.wait_reader(run)
-        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], index)
         self.wait_window_gone(catalogue)
         return self.wait_screen_settled(self.book())
+
+    def turn_the_box(self, run, before):
+        """Clicks the box in the settings window and waits for the book laid out again."""
+        self.click_reader("B4")
+        settings = self.wait_window(SETTINGS, run)
+        self.click(settings, SETTINGS_CONTROLS["BookTypography"])
+        self.wait_window_gone(settings)
+        self.wait_screen_change(self.book(), before)
+        return self.wait_screen_settled(self.book())
+
+    def close_keeping_the_page(self, run):
+        self.click_reader("B6")
+        self.key("Return", into=self.wait_message_box(run, CLOSING_QUESTION))
+        self.wait_for_exit(run)
+
+
+class TurningBookTypographyOff(TypographyCase):
 
     def test_plain_layout_from_page_1_and_kept_for_the_next_start(self):
         self.make_folder([(TITLE, "Народни приказки", "")], {TITLE: numbered_tale(60)})
@@ -50,9 +68,7 @@ class TurningBookTypographyOff(VelarionTestCase):
 
         # Closing keeps the page in the work's record, which stays as it was; the choice goes
         # into the user's own settings, under this test's private configuration folder.
-        self.click_reader("B6")
-        self.key("Return", into=self.wait_message_box(run, CLOSING_QUESTION))
-        self.wait_for_exit(run)
+        self.close_keeping_the_page(run)
         self.assertRegex(self.catalogue_rows()[0][3], r"^2/Arial/[\d.]+/\d+/\d+$")
         with open(os.path.join(self.private, "home", "config", "Velarion.conf"), encoding="utf-8") as kept:
             self.assertIn("bookTypography=false", kept.read())
@@ -72,6 +88,27 @@ class TurningBookTypographyOff(VelarionTestCase):
         self.wait_screen_change(self.book(), plain)
         self.assertTrue(self.same_image(self.wait_screen_settled(self.book()), book_typography),
                         "page 1 in book typography again")
+
+
+class SamePagesInBothTypographies(TypographyCase):
+    """On a large screen the demo tale's first two pages end at the same words in book and plain
+    typography: the pages on show are laid out again all the same."""
+
+    SCREEN = (1920, 1080)
+
+    def test_pages_with_the_same_text_are_laid_out_again(self):
+        self.make_demo_folder()
+        tale = 2  # "Змей и тримата братя" in the works list
+        run = self.start_velarion()
+        book_typography = self.open_the_work(run, tale)
+
+        toggled = self.turn_the_box(run, book_typography)
+        self.close_keeping_the_page(run)
+
+        # A new start lays the same pages out in plain lines from scratch: the same picture.
+        run = self.start_velarion()
+        self.assertTrue(self.same_image(self.open_the_work(run, tale), toggled),
+                        "the pages turned to plain lines look as a plain start lays them out")
 
 
 if __name__ == "__main__":

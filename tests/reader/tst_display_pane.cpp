@@ -226,6 +226,28 @@ private slots:
         QCOMPARE(again.cursorToX(end) >= again.width() - 1, filled);
     }
 
+    // Turning book typography off or on lays the page on show out again, even where the book
+    // started again from page 1 gives the pane the same text as before.
+    void newFormatLaysThePageOutAgain()
+    {
+        PaneFormat book = smallPane();
+        book.bookTypography = true;
+        PaneFormat plain = smallPane();
+        const QString page = prose(4);
+        const SpanContext context { QString(), u"литература"_qs };
+
+        m_pane->setFormat(book);
+        m_pane->setPageText(page, context);
+        const QString hyphenated = m_pane->document()->toPlainText();
+        QVERIFY(hyphenated.contains(QChar(SoftHyphen)));
+
+        m_pane->setFormat(plain);
+        QCOMPARE(m_pane->document()->toPlainText(), page);
+        QCOMPARE(m_pane->pageText(), page);
+        m_pane->setFormat(book);
+        QCOMPARE(m_pane->document()->toPlainText(), hyphenated);
+    }
+
     void parentFontDoesNotReachThePage()
     {
         // A pane in a window whose font changes still lays pages out as they were measured.
