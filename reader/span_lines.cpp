@@ -72,7 +72,8 @@ SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsI
             hyphenRun = runBefore;
             overflowing = 0;
             std::vector<qsizetype> runWords; // of the run's lines, the words that could be kept whole
-            qsizetype wholeWordEnd = -1; // of a word just kept whole, which the next line starts with
+            // A word just kept whole, which the next line holds whole unless it is too long.
+            std::pair<qsizetype, qsizetype> wholeWord { -1, -1 };
             QTextLayout layout(text, font);
             layout.setTextOption(option);
             layout.beginLayout();
@@ -82,12 +83,12 @@ SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsI
                     break;
                 line.setLeadingIncluded(true); // as QTextDocument lays its lines out
                 line.setLineWidth(lineWidth);
-                if (wholeWordEnd >= 0 && line.textStart() + line.textLength() < wholeWordEnd) {
-                    tooLong.push_back(line.textStart());
+                if (wholeWord.first >= 0 && line.textStart() + line.textLength() < wholeWord.second) {
+                    tooLong.push_back(wholeWord.first);
                     again = true;
                     break;
                 }
-                wholeWordEnd = -1;
+                wholeWord = { -1, -1 };
                 SpanLine spanLine;
                 spanLine.start = span.toText(paragraphStart + line.textStart());
                 const bool shown = paneHeight <= 0 || top + line.height() + margin <= paneHeight;
@@ -105,7 +106,7 @@ SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsI
                         // after follow on from there.
                         keptWhole.emplace_back(paragraphStart + wordStart, paragraphStart + wordEnd);
                         line.setLineWidth(line.cursorToX(int(wordStart)));
-                        wholeWordEnd = wordEnd;
+                        wholeWord = { wordStart, wordEnd };
                         hyphenRun = 0;
                         runWords.clear();
                     } else if (hyphenRun > longestHyphenRun && shown && !runWords.empty()) {

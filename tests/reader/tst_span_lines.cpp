@@ -129,6 +129,12 @@ private slots:
             longWords += words(6, seed) + QStringLiteral(" електросъпротивителни ");
         for (const int width : { 360, 420, 458 })
             QTest::addRow("words longer than a line, %d px", width) << longWords << 30.0 << width;
+        // Joined to the word before by a no-break space, a word is kept whole with it.
+        QString joined;
+        for (quint32 seed = 40; seed < 70; ++seed)
+            joined += words(5, seed) + QStringLiteral(" на\u00a0електросъпротивителни на\u00a0учителката ");
+        for (const int width : { 300, 330, 360, 390, 420, 458 })
+            QTest::addRow("words joined by no-break spaces, %d px", width) << joined << 30.0 << width;
     }
 
     void runsOfHyphensStayShort()
