@@ -12,9 +12,10 @@ class TextSource;
 
 // Cuts pages: from a position in a text, finds how much of it a display pane of a given format
 // shows in full, every line entirely visible, ending where the pane breaks a line.
-// It lays out only a bounded window of text after the position, with the panes' own layout
-// engine and settings (PaneFormat::applyTo), so a page costs the same at the start of a book and
-// deep inside a long one. It does not keep pages; PageStore does.
+// It lays out only a bounded window of text after the position, and of that only the page and
+// one line more, line by line with the panes' own layout engine and settings (layOutSpan), so a
+// page costs the same at the start of a book and deep inside a long one. It does not keep pages;
+// PageStore does.
 // It needs a QGuiApplication, for fonts.
 class PageMeasurer {
 public:

@@ -20,8 +20,9 @@ struct SpanContext {
 SpanContext spanContext(const TextSource &text, qsizetype start, qsizetype length);
 
 // How a display pane lays out text: typeface, size, the pane's pixel size, margin, wrapping and
-// tab stops. The display panes and the page measurer both take their layout from one PaneFormat,
-// through applyTo(), so a page measured for a format fills a pane of that format exactly.
+// tab stops. The display panes (through applyTo()) and the page measurer (through layOutSpan(),
+// which lays lines out as the panes' document does) both take their layout from one PaneFormat,
+// so a page measured for a format fills a pane of that format exactly.
 // It does not place the pane or choose its colours.
 struct PaneFormat {
     QString fontFamily = QStringLiteral("Arial");
@@ -46,9 +47,8 @@ struct PaneFormat {
     // a soft hyphen at each break point. The span maps the document's positions to the text's.
     HyphenatedSpan setText(
         QTextDocument &document, const QString &text, const SpanContext &context = {}) const;
-    // Sets a span found before into `document`, as setText() does: with book typography no more
-    // than a few lines in a row end in a hyphen, counting on from the page before where the span
-    // starts inside a word; the words that would are not broken.
+    // Sets a span found before into `document`, as setText() does: with book typography the words
+    // that layOutSpan() keeps whole against long runs of hyphens lose their soft hyphens first.
     HyphenatedSpan setSpan(QTextDocument &document, HyphenatedSpan span, bool startsInsideWord) const;
 
     friend bool operator==(const PaneFormat &a, const PaneFormat &b);
