@@ -508,17 +508,20 @@ class VelarionTestCase(unittest.TestCase):
     def message_text(self, box):
         """The text of a message box. Its label is selectable by mouse, and a selection is the X
         primary selection: drag from the end of its last line to the box's top-left corner."""
-        image = self.screenshot(box_of(box))
-        # Rows with ink, in runs: the last run is the buttons, the one before the text's last line.
-        inked = [y for y in range(image.height)
-                 if any(sum(image.getpixel((x, y))) < 500 for x in range(image.width))]
-        runs = []
-        for y in inked:
-            if runs and y - runs[-1][-1] <= 6:
-                runs[-1].append(y)
-            else:
-                runs.append([y])
-        self.assertGreaterEqual(len(runs), 2, "a message box shows a text above its buttons")
+        def painted():
+            image = self.screenshot(box_of(box))
+            # Rows with ink, in runs: the last run is the buttons, the one before the text's last
+            # line. A box just mapped may not have painted its text yet.
+            inked = [y for y in range(image.height)
+                     if any(sum(image.getpixel((x, y))) < 500 for x in range(image.width))]
+            runs = []
+            for y in inked:
+                if runs and y - runs[-1][-1] <= 6:
+                    runs[-1].append(y)
+                else:
+                    runs.append([y])
+            return (image, runs) if len(runs) >= 2 else None
+        image, runs = wait_for("a message box that shows a text above its buttons", painted, STEP_DEADLINE)
         # Lines of a paragraph touch; the last line is the run's bottom few rows.
         bottom = runs[-2][-1]
         last_line = [row for row in runs[-2] if row > bottom - 8]
