@@ -65,9 +65,11 @@ void DisplayPane::setPageText(const QString &text, const SpanContext &context)
     // Spaces at its end would be stretched with the others and leave a gap at the right edge;
     // they take no room at a line's end, so the page fits as well without them.
     const bool fillLastLine = m_format.bookTypography && !shownContext.after.isEmpty();
-    if (fillLastLine && !shown.isEmpty() && shown.back().isSpace()) {
-        while (!shown.isEmpty() && shown.back().isSpace())
-            shown.chop(1);
+    qsizetype end = shown.size();
+    while (fillLastLine && end > 0 && shown.at(end - 1).isSpace())
+        --end;
+    if (end < shown.size()) {
+        shown.truncate(end);
         shownContext.after.clear(); // the last word is whole
     }
     m_format.setText(*document(), shown, shownContext);

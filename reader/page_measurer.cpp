@@ -39,8 +39,8 @@ qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
 
     // The pane lays out exactly the page's text, which can differ from the window's layout
     // where the page ends inside a word (kerning with the next letter): confirm it fits, and
-    // give back a line if it does not.
-    // A page that ends between words or paragraphs ends its lines as the window does.
+    // give back a line if it does not. A page that ends between words or paragraphs ends its
+    // lines as the window does.
     while (cut->lines > 1 && endsInsideWord(window, cut->length) && !pageFits(text, start, cut->length)) {
         --cut->lines;
         cut->length = pageEnd(cut->lines);

@@ -19,15 +19,9 @@ SpanContext spanContext(const TextSource &text, qsizetype start, qsizetype lengt
     SpanContext context;
     const qsizetype beforeStart = std::max<qsizetype>(0, start - longestContext);
     const QString before = text.window(beforeStart, start - beforeStart);
-    qsizetype wordStart = before.size();
-    while (wordStart > 0 && !before.at(wordStart - 1).isSpace())
-        --wordStart;
-    context.before = before.mid(wordStart);
+    context.before = before.mid(wordAround(before, before.size()).first);
     const QString after = text.window(start + length, longestContext);
-    qsizetype wordEnd = 0;
-    while (wordEnd < after.size() && !after.at(wordEnd).isSpace())
-        ++wordEnd;
-    context.after = after.left(wordEnd);
+    context.after = after.left(wordAround(after, 0).second);
     return context;
 }
 

@@ -93,6 +93,16 @@ class TestFormN : public QObject {
         QVERIFY(reader.l1->fitsWithoutScrolling());
     }
 
+    // Pages 1 and 2 on show run from the start of the text, and so do pages 3 and 4 after them.
+    void verifyTheBookStartsAgain(Form1 &reader)
+    {
+        verifyPagesFromTheStart(reader);
+        const QStringList firstSpread { reader.l2->pageText(), reader.l1->pageText() };
+        reader.naprede();
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
+        verifyPagesFromTheStart(reader, firstSpread);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -213,11 +223,7 @@ private slots:
 
         // Page 1 is cut anew in the new type, and the next spread runs on from page 2.
         QVERIFY(reader.l2->pageText() != m_firstPage);
-        verifyPagesFromTheStart(reader);
-        const QStringList firstSpread { reader.l2->pageText(), reader.l1->pageText() };
-        reader.naprede();
-        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
-        verifyPagesFromTheStart(reader, firstSpread);
+        verifyTheBookStartsAgain(reader);
     }
 
     // A take or a fast-forward under way must not mix pages of the old type into the new layout.
@@ -285,11 +291,7 @@ private slots:
             QVERIFY(!pane->format().bookTypography);
         // Page 1 is cut anew and drawn in plain lines, and the next spread runs on from page 2.
         QVERIFY(reader.l2->grab().toImage() != m_firstPageLook);
-        verifyPagesFromTheStart(reader);
-        const QStringList firstSpread { reader.l2->pageText(), reader.l1->pageText() };
-        reader.naprede();
-        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("4"), 2000);
-        verifyPagesFromTheStart(reader, firstSpread);
+        verifyTheBookStartsAgain(reader);
 
         // Turned on again, the first page is the one book typography cut and drew at the start.
         reader.B4_Click();
