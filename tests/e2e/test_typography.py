@@ -5,7 +5,7 @@ import os
 import unittest
 
 from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, SETTINGS, SETTINGS_CONTROLS, VelarionTestCase,
-                          numbered_tale)
+                          numbered_tale, wait_for)
 
 TITLE = "Приказка за набора"
 
@@ -88,6 +88,33 @@ class TurningBookTypographyOff(TypographyCase):
         self.wait_screen_change(self.book(), plain)
         self.assertTrue(self.same_image(self.wait_screen_settled(self.book()), book_typography),
                         "page 1 in book typography again")
+
+
+class TurnedOffBeforeAnyWorkIsOpen(TypographyCase):
+
+    def test_the_first_work_opened_is_laid_out_in_plain_lines(self):
+        self.make_folder([(TITLE, "Народни приказки", "")], {TITLE: numbered_tale(60)})
+        run = self.start_velarion()
+        self.wait_reader(run)
+        # The settings window over the catalogue, nothing loaded: the choice is taken and kept.
+        self.click_reader("B4")
+        settings = self.wait_window(SETTINGS, run)
+        self.click(settings, SETTINGS_CONTROLS["BookTypography"])
+        kept = os.path.join(self.private, "home", "config", "Velarion.conf")
+
+        def turned_off():
+            if not os.path.exists(kept):
+                return False
+            with open(kept, encoding="utf-8") as file:
+                return "bookTypography=false" in file.read()
+        wait_for("the choice in the user's settings", turned_off)
+        opened = self.open_the_work(run)
+        self.close_keeping_the_page(run)
+
+        # A new start lays the work out from a plain choice: the same picture.
+        run = self.start_velarion()
+        self.assertTrue(self.same_image(self.open_the_work(run), opened),
+                        "the work opened after the choice is laid out as a plain start lays it out")
 
 
 class SamePagesInBothTypographies(TypographyCase):
