@@ -92,14 +92,16 @@ QString QtPlatform::temporaryFolder() const { return QDir::tempPath(); }
 
 QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
 
-bool QtPlatform::bookTypography() const { return usersettings::bookTypography(m_settingsFile); }
-
-void QtPlatform::setBookTypography(bool on)
+bool QtPlatform::bookTypography() const
 {
-    // The choice still holds for this run; only the next start will not know it.
-    if (!usersettings::setBookTypography(m_settingsFile, on))
-        qWarning("Velarion: the choice of book typography could not be saved in %s",
-            qUtf8Printable(m_settingsFile));
+    return m_bookTypographyThisRun ? *m_bookTypographyThisRun : usersettings::bookTypography(m_settingsFile);
+}
+
+std::optional<usersettings::SaveFailure> QtPlatform::setBookTypography(bool on)
+{
+    // Held here as well, so that a choice the file could not take still holds for this run.
+    m_bookTypographyThisRun = on;
+    return usersettings::setBookTypography(m_settingsFile, on);
 }
 
 MessageAnswer QtPlatform::messageBox(

@@ -17,7 +17,7 @@ public:
     QString temporaryFolder() const override;
     QDateTime now() const override;
     bool bookTypography() const override;
-    void setBookTypography(bool on) override;
+    std::optional<usersettings::SaveFailure> setBookTypography(bool on) override;
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
         MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
@@ -29,4 +29,5 @@ public:
 private:
     QString m_programFolder;
     QString m_settingsFile;
+    std::optional<bool> m_bookTypographyThisRun; // what the user chose, whether or not it was kept
 };

@@ -152,6 +152,13 @@ def numbered_tale(paragraphs, seed=1):
     return "\n".join(lines) + "\n"
 
 
+def read_only_mount(folder):
+    """A wrapper that runs the program with `folder` mounted read-only (a user and mount namespace
+    of its own: the permission bits would not stop the superuser the tests run as)."""
+    return ["unshare", "-rm", "sh", "-c",
+            'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"', "sh", folder]
+
+
 Window = namedtuple("Window", "id title pid x y width height")
 
 
