@@ -1,5 +1,7 @@
 #include "app/qt_platform.h"
 
+#include "settings/bulgarian_faces.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -12,9 +14,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QStringListModel>
 #include <cstdlib>
 
 namespace {
@@ -63,6 +67,46 @@ void hideUnusedFontEffects(QFontDialog &dialog)
     // The hidden effects gave the preview its height; without them it would shrink below its text.
     if (auto *sample = dialog.findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit")))
         sample->setMinimumHeight(3 * QFontMetrics(sample->font()).height());
+}
+
+// One of the chooser's lists, found by the caption the chooser gives it.
+QListView *chooserList(QFontDialog &dialog, const char *caption)
+{
+    const QString text = QCoreApplication::translate("QFontDialog", caption);
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return qobject_cast<QListView *>(label->buddy());
+    }
+    return nullptr;
+}
+
+// A book set in a face without all the Bulgarian letters would show other faces' letters or empty
+// boxes, so such faces are not offered at all. The face in use stays chosen when it is offered.
+void offerOnlyBulgarianFaces(QFontDialog &dialog)
+{
+    QListView *families = chooserList(dialog, "&Font");
+    auto *model = families ? qobject_cast<QStringListModel *>(families->model()) : nullptr;
+    if (!model)
+        return;
+    const QString current = families->currentIndex().data().toString();
+    // Looking into every face takes a while; Qt's font database stays as it was at the start anyway.
+    static const QStringList bulgarian = bulgarianfaces::families();
+    QStringList offered = model->stringList();
+    offered.removeIf([](const QString &family) { return !bulgarian.contains(family); });
+    if (offered == model->stringList())
+        return;
+    model->setStringList(offered);
+    families->setCurrentIndex(model->index(std::max(0, int(offered.indexOf(current)))));
+}
+
+// The preview shows Bulgarian text, every letter of the alphabet, from its beginning where it is
+// wider than the box.
+void showBulgarianSample(QFontDialog &dialog)
+{
+    if (auto *sample = dialog.findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"))) {
+        sample->setText(bulgarianfaces::sample());
+        sample->setCursorPosition(0);
+    }
 }
 
 } // namespace
@@ -149,10 +193,10 @@ std::optional<QColor> QtPlatform::chooseColour(QWidget *parent, const QColor &in
 
 std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initial)
 {
-    // The chooser lists the installed faces; a classic name such as "Arial" is not among them but
-    // is drawn in its substitute. The chooser starts on the face the text is really drawn in, and
-    // that face chosen again gives back the name it was asked for; so does the size, which the
-    // chooser may show rounded (14.25 as 14).
+    // The chooser lists the installed faces that set Bulgarian; a classic name such as "Arial" is
+    // not among them but is drawn in its substitute. The chooser starts on the face the text is
+    // really drawn in, and that face chosen again gives back the name it was asked for; so does
+    // the size, which the chooser may show rounded (14.25 as 14).
     // The style goes by the face's own name for it: the chooser compares style names as text,
     // and the translated name of the normal style matches none of them.
     const QFontInfo drawnIn(initial);
@@ -162,6 +206,8 @@ std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initia
     QFontDialog dialog(shown, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     hideUnusedFontEffects(dialog);
+    offerOnlyBulgarianFaces(dialog);
+    showBulgarianSample(dialog);
     const QFont offered = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

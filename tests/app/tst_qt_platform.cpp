@@ -1,13 +1,17 @@
 #include "app/bulgarian_translations.h"
 #include "app/qt_platform.h"
+#include "settings/bulgarian_faces.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -60,6 +64,26 @@ class TestQtPlatform : public QObject {
         }
         if (!buttons.isEmpty())
             buttons.first()->click();
+    }
+
+    // One of the font chooser's lists, by the caption that a user reads above it.
+    static QListView *chooserList(QWidget *dialog, const char *caption)
+    {
+        const QString text = QCoreApplication::translate("QFontDialog", caption);
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text() == text)
+                return qobject_cast<QListView *>(label->buddy());
+        }
+        return nullptr;
+    }
+
+    static int rowOf(const QListView *list, const QString &text)
+    {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->index(row, 0).data().toString() == text)
+                return row;
+        }
+        return -1;
     }
 
 private slots:
@@ -152,6 +176,42 @@ private slots:
         QVERIFY(chosen);
         QCOMPARE(chosen->family(), face);
         QCOMPARE(chosen->pointSizeF(), points);
+    }
+
+    void fontChooserOffersOnlyFacesThatSetBulgarian()
+    {
+        QStringList listed;
+        QString sample;
+        QString sampleWithAnotherFace;
+        whenModalShows([&](QWidget *dialog) {
+            QListView *families = chooserList(dialog, "&Font");
+            const auto *sampleEdit
+                = dialog->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
+            if (families && sampleEdit) {
+                for (int row = 0; row < families->model()->rowCount(); ++row)
+                    listed << families->model()->index(row, 0).data().toString();
+                sample = sampleEdit->text();
+                families->setCurrentIndex(families->model()->index(rowOf(families, "DejaVu Serif"), 0));
+                sampleWithAnotherFace = sampleEdit->text();
+            }
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QFont inUse(QStringLiteral("Arial"));
+        inUse.setPointSize(12);
+        const std::optional<QFont> chosen = m_platform.chooseFont(nullptr, inUse);
+
+        // The tests' own fonts hold a face without Cyrillic; it is not offered.
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("DejaVu Math TeX Gyre")));
+        QVERIFY(!listed.contains(QStringLiteral("DejaVu Math TeX Gyre")));
+        QStringList bulgarian = bulgarianfaces::families();
+        bulgarian.sort();
+        listed.sort();
+        QCOMPARE(listed, bulgarian);
+        // The preview is Bulgarian text, whatever face it shows.
+        QCOMPARE(sample, bulgarianfaces::sample());
+        QCOMPARE(sampleWithAnotherFace, bulgarianfaces::sample());
+        QVERIFY(chosen);
+        QCOMPARE(chosen->family(), QStringLiteral("DejaVu Serif"));
     }
 
     void questionIsAnsweredOnlyByItsButtons_data()

@@ -550,6 +550,20 @@ class VelarionTestCase(unittest.TestCase):
             return selected if selected != unread else ""
         return wait_for("the message box's text in the primary selection", text, STEP_DEADLINE)
 
+    def copied(self, *keys, into=None):
+        """Presses keys that copy something (ctrl+c, after ctrl+a in a text box) and gives the
+        clipboard's text once it is this copy's, not an earlier one's."""
+        unread = "\u2400 nothing copied yet"
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=unread.encode("utf-8"),
+                       env={"DISPLAY": self.x.name}, timeout=STEP_DEADLINE,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.key(*keys, into=into)
+
+        def text():
+            now = self.selection("clipboard")
+            return now if now != unread else ""
+        return wait_for("the copied text in the clipboard", text, STEP_DEADLINE)
+
     def selection(self, which="clipboard"):
         """The text of an X selection (primary or clipboard), empty when there is none."""
         result = subprocess.run(["xclip", "-o", "-selection", which], env={"DISPLAY": self.x.name},
