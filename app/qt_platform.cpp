@@ -1,6 +1,7 @@
 #include "app/qt_platform.h"
 
 #include "settings/bulgarian_faces.h"
+#include "settings/style_names.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,7 +19,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <cstdlib>
 
 namespace {
@@ -97,6 +100,36 @@ void offerOnlyBulgarianFaces(QFontDialog &dialog)
         return;
     model->setStringList(offered);
     families->setCurrentIndex(model->index(std::max(0, int(offered.indexOf(current)))));
+}
+
+// Shows a face's style names in Qt's Bulgarian words; the chooser still works with the face's own.
+class StyleNameDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return stylenames::shown(value.toString());
+    }
+};
+
+void showStyleNamesInBulgarian(QFontDialog &dialog)
+{
+    QListView *styles = chooserList(dialog, "Font st&yle");
+    if (!styles)
+        return;
+    styles->setItemDelegate(new StyleNameDelegate(styles));
+    // The box above the list names the style picked in it.
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
+        if (edit->focusProxy() != styles)
+            continue;
+        const auto translate = [edit] {
+            const QSignalBlocker blocker(edit);
+            edit->setText(stylenames::shown(edit->text()));
+        };
+        QObject::connect(edit, &QLineEdit::textChanged, edit, translate);
+        translate();
+    }
 }
 
 // The preview shows Bulgarian text, every letter of the alphabet, from its beginning where it is
@@ -207,6 +240,7 @@ std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initia
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     hideUnusedFontEffects(dialog);
     offerOnlyBulgarianFaces(dialog);
+    showStyleNamesInBulgarian(dialog);
     showBulgarianSample(dialog);
     const QFont offered = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted)

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -183,16 +184,28 @@ private slots:
         QStringList listed;
         QString sample;
         QString sampleWithAnotherFace;
+        QStringList stylesShown;
+        QString styleBoxShows;
         whenModalShows([&](QWidget *dialog) {
             QListView *families = chooserList(dialog, "&Font");
+            QListView *styles = chooserList(dialog, "Font st&yle");
             const auto *sampleEdit
                 = dialog->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
-            if (families && sampleEdit) {
+            if (families && styles && sampleEdit) {
                 for (int row = 0; row < families->model()->rowCount(); ++row)
                     listed << families->model()->index(row, 0).data().toString();
                 sample = sampleEdit->text();
+                // Another face, and its bold style by the face's own name for it.
                 families->setCurrentIndex(families->model()->index(rowOf(families, "DejaVu Serif"), 0));
                 sampleWithAnotherFace = sampleEdit->text();
+                const auto *delegate = qobject_cast<QStyledItemDelegate *>(styles->itemDelegate());
+                for (int row = 0; delegate && row < styles->model()->rowCount(); ++row)
+                    stylesShown << delegate->displayText(styles->model()->index(row, 0).data(), QLocale());
+                styles->setCurrentIndex(styles->model()->index(rowOf(styles, "Bold"), 0));
+                for (const QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+                    if (edit->focusProxy() == styles)
+                        styleBoxShows = edit->text();
+                }
             }
             static_cast<QDialog *>(dialog)->accept();
         });
@@ -210,8 +223,16 @@ private slots:
         // The preview is Bulgarian text, whatever face it shows.
         QCOMPARE(sample, bulgarianfaces::sample());
         QCOMPARE(sampleWithAnotherFace, bulgarianfaces::sample());
+        // DejaVu Serif's own names are Book, Bold, Italic...: they read in Qt's Bulgarian words,
+        // and choosing one still gives that style.
+        QVERIFY2(stylesShown.contains(QStringLiteral("Нормален"))
+                && stylesShown.contains(QStringLiteral("Удебелен"))
+                && stylesShown.contains(QStringLiteral("Удебелен Курсив")),
+            qPrintable(stylesShown.join(", ")));
+        QCOMPARE(styleBoxShows, QStringLiteral("Удебелен"));
         QVERIFY(chosen);
         QCOMPARE(chosen->family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(chosen->bold());
     }
 
     void questionIsAnsweredOnlyByItsButtons_data()
