@@ -21,9 +21,10 @@ def record_colour(rgb):
     return rgb[2] << 16 | rgb[1] << 8 | rgb[0]
 
 
-# The tests' own fonts: DejaVu, whose math face has no Cyrillic, and Liberation.
+# The tests' own fonts: DejaVu, whose math face has no Cyrillic, Liberation, and a face that
+# covers Russian but lacks Ѝ and ѝ.
 PINNED_FONTS = os.path.join(SOURCE_DIR, "tests", "fonts", "fonts.conf")
-NO_CYRILLIC = "DejaVu Math TeX Gyre"
+NOT_BULGARIAN = ("DejaVu Math TeX Gyre", "Velarion Partial Cyrillic")
 
 
 class ChangingTheLook(VelarionTestCase):
@@ -91,10 +92,11 @@ class FontChooser(VelarionTestCase):
         env["FONTCONFIG_FILE"] = PINNED_FONTS
         return env
 
-    def test_offers_only_faces_with_cyrillic_and_a_cyrillic_sample(self):
+    def test_offers_only_faces_with_every_bulgarian_letter_and_a_cyrillic_sample(self):
         installed = subprocess.run(["fc-list", ":", "family"], env=self.environment(), capture_output=True,
                                    text=True, check=True).stdout.splitlines()
-        self.assertIn(NO_CYRILLIC, installed, "the program's fonts hold a face without Cyrillic")
+        for face in NOT_BULGARIAN:
+            self.assertIn(face, installed, "the program's fonts hold faces that cannot set Bulgarian")
         self.make_folder([(TITLE, "Народни приказки", "")], {TITLE: numbered_tale(10)})
         run = self.start_velarion()
         self.wait_reader(run)
@@ -113,7 +115,8 @@ class FontChooser(VelarionTestCase):
             listed.append(face)
         self.assertIn("DejaVu Sans", listed)
         self.assertIn("Liberation Serif", listed)
-        self.assertNotIn(NO_CYRILLIC, listed)
+        for face in NOT_BULGARIAN:
+            self.assertNotIn(face, listed)
 
         # The preview follows the lists of faces, styles and sizes in the keyboard's order.
         sample = self.copied("Tab", "Tab", "Tab", "ctrl+a", "ctrl+c")

@@ -7,7 +7,8 @@
 #include <QtTest>
 
 // Which faces the font chooser may offer, over the tests' own fonts (tests/fonts/fonts.conf):
-// DejaVu and Liberation, whose math face has Latin and Greek letters but no Cyrillic.
+// DejaVu, whose math face has Latin and Greek letters but no Cyrillic, Liberation, and a face of
+// the tests' own that covers Russian but lacks Ѝ and ѝ.
 class TestBulgarianFaces : public QObject {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ private slots:
         QTest::newRow("the stand-in for Times New Roman") << "Liberation Serif" << true;
         QTest::newRow("monospaced") << "Liberation Mono" << true;
         QTest::newRow("Latin and Greek only") << "DejaVu Math TeX Gyre" << false;
+        QTest::newRow("Cyrillic to the font database, without Ѝ ѝ") << "Velarion Partial Cyrillic" << false;
     }
 
     void facesAreOfferedOnlyWithEveryLetter()
@@ -35,6 +37,13 @@ private slots:
         // Each case stands on an installed face: one that is missing proves nothing.
         QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family + " is not installed"));
         QCOMPARE(bulgarianfaces::families().contains(family), offered);
+    }
+
+    void aFaceTheDatabaseCallsCyrillicMayLackLetters()
+    {
+        // What makes the letter check needed: the database's own filter lets this face through.
+        QVERIFY(QFontDatabase::families(QFontDatabase::Cyrillic)
+                    .contains(QStringLiteral("Velarion Partial Cyrillic")));
     }
 
     void everyOfferedFaceDrawsEveryLetterItself()
@@ -64,6 +73,8 @@ private slots:
         QTest::addColumn<bool>("drawsAlphabet");
         QTest::newRow("DejaVu Serif") << "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf" << true;
         QTest::newRow("no Cyrillic") << "/usr/share/fonts/truetype/dejavu/DejaVuMathTeXGyre.ttf" << false;
+        QTest::newRow("Russian letters only")
+            << qEnvironmentVariable("VELARION_SOURCE_DIR") + "/tests/fonts/partial_cyrillic.ttf" << false;
         QTest::newRow("no such file") << "/nonexistent/face.ttf" << false;
     }
 
