@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" package
 
 # Debian's hardening flags; the file prefix map keeps the checkout's path out of the programs.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow
