@@ -18,6 +18,7 @@ VERSION = os.environ["VELARION_PROJECT_VERSION"]
 PACKAGING = os.path.join(SOURCE, "packaging")
 APP_ID = "bg.velarion.Velarion"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+LICENCE = "GPL-3.0-or-later"
 
 
 def run(*command):
@@ -45,6 +46,23 @@ def png_size(path):
 def is_elf(path):
     with open(path, "rb") as file:
         return file.read(4) == b"\x7fELF"
+
+
+def deb822_paragraphs(path):
+    """The paragraphs of a Debian control-style file, each a dict of field to value (a folded
+    value keeps its continuation lines)."""
+    paragraphs = []
+    with open(path, encoding="utf-8") as file:
+        for block in re.split(r"\n\s*\n", file.read().strip()):
+            fields = {}
+            for line in block.splitlines():
+                if line.startswith((" ", "\t")):
+                    fields[name] += "\n" + line.strip()
+                else:
+                    name, value = line.split(":", 1)
+                    fields[name] = value.strip()
+            paragraphs.append(fields)
+    return paragraphs
 
 
 class SourceFiles(unittest.TestCase):
@@ -84,6 +102,22 @@ class SourceFiles(unittest.TestCase):
         self.assertEqual(component.find("provides/binary").text, entry["Exec"])
         # Software centres show an age rating from it; without one they call the rating unknown.
         self.assertIsNotNone(component.find("content_rating"))
+
+    def test_the_licence_is_the_same_everywhere(self):
+        header, *paragraphs = deb822_paragraphs(os.path.join(PACKAGING, "copyright"))
+        self.assertEqual(header["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        files = [p for p in paragraphs if "Files" in p]
+        self.assertEqual([(p["Files"], p["License"]) for p in files], [("*", LICENCE)])
+        # A licence named by a Files paragraph is spelled out in a paragraph of its own, which
+        # points to Debian's copy of the full text.
+        texts = {p["License"].split("\n")[0]: p["License"] for p in paragraphs if "Files" not in p}
+        self.assertIn("/usr/share/common-licenses/GPL-3", texts[LICENCE])
+        self.assertIn("either version 3 of the License, or\n(at your option) any later version", texts[LICENCE])
+        component = ElementTree.parse(os.path.join(PACKAGING, f"{APP_ID}.metainfo.xml")).getroot()
+        self.assertEqual(component.findtext("project_license"), LICENCE)
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as ours, \
+                open("/usr/share/common-licenses/GPL-3", encoding="utf-8") as gpl3:
+            self.assertEqual(ours.read(), gpl3.read())
 
     def test_the_version_is_the_projects_everywhere(self):
         with open(os.path.join(PACKAGING, "changelog"), encoding="utf-8") as file:
