@@ -2,12 +2,15 @@
 man and the program itself look for it, with the modes a package needs, the dependencies are
 declared, and the version is the same everywhere it is written."""
 
+import filecmp
 import gzip
+import io
 import os
 import re
 import shutil
 import struct
 import subprocess
+import tarfile
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -19,6 +22,9 @@ PACKAGING = os.path.join(SOURCE, "packaging")
 APP_ID = "bg.velarion.Velarion"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 LICENCE = "GPL-3.0-or-later"
+# The date the packages are made with: older than any file of a build, so a date the package
+# took from a file, or from the clock, shows.
+SOURCE_DATE_EPOCH = 946684800
 
 
 def run(*command):
@@ -63,6 +69,33 @@ def deb822_paragraphs(path):
                     fields[name] = value.strip()
             paragraphs.append(fields)
     return paragraphs
+
+
+def ar_members(path):
+    """The members of an ar archive (a .deb) as (name, date, data)."""
+    with open(path, "rb") as file:
+        archive = file.read()
+    if archive[:8] != b"!<arch>\n":
+        raise AssertionError(f"{path} is not an ar archive")
+    members, offset = [], 8
+    while offset < len(archive):
+        header = archive[offset:offset + 60]
+        name, date, size = header[:16].decode().strip().rstrip("/"), int(header[16:28]), int(header[48:58])
+        members.append((name, date, archive[offset + 60:offset + 60 + size]))
+        offset += 60 + size + size % 2
+    return members
+
+
+def pack(build, folder, umask):
+    """Packs the build with cpack into the folder, as of SOURCE_DATE_EPOCH; gives the .deb."""
+    result = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
+                             "-B", folder], capture_output=True, text=True,
+                            env=dict(os.environ, SOURCE_DATE_EPOCH=str(SOURCE_DATE_EPOCH)),
+                            preexec_fn=lambda: os.umask(umask))
+    packages = [name for name in os.listdir(folder) if name.endswith(".deb")]
+    if result.returncode != 0 or len(packages) != 1:
+        raise AssertionError("cpack failed:\n" + result.stdout + result.stderr)
+    return os.path.join(folder, packages[0])
 
 
 class SourceFiles(unittest.TestCase):
@@ -141,15 +174,12 @@ class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="velarion-package-")
-        # A strict umask, as root may have: the modes in the package must not depend on it.
-        result = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                                 "-B", cls.work], capture_output=True, text=True,
-                                preexec_fn=lambda: os.umask(0o077))
-        packages = [name for name in os.listdir(cls.work) if name.endswith(".deb")]
-        if result.returncode != 0 or len(packages) != 1:
+        try:
+            # A strict umask, as root may have: the modes in the package must not depend on it.
+            cls.deb = pack(BUILD, os.path.join(cls.work, "pack"), 0o077)
+        except AssertionError:
             shutil.rmtree(cls.work)
-            raise AssertionError("cpack failed:\n" + result.stdout + result.stderr)
-        cls.deb = os.path.join(cls.work, packages[0])
+            raise
         cls.staging = os.path.join(cls.work, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.staging], check=True)
         cls.usr = os.path.join(cls.staging, "usr")
@@ -234,6 +264,31 @@ class Package(unittest.TestCase):
             with self.subTest(size=size):
                 path = self.installed(f"share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png")
                 self.assertEqual(png_size(path), (size, size))
+
+    def test_every_date_in_the_package_is_source_date_epoch(self):
+        members = ar_members(self.deb)
+        for name, date, _data in members:
+            with self.subTest(name):
+                self.assertEqual(date, SOURCE_DATE_EPOCH)
+        tars = {name: data for name, _date, data in members if name.startswith(("control.tar", "data.tar"))}
+        self.assertEqual(sorted(name.split(".")[0] for name in tars), ["control", "data"])
+        for name, data in tars.items():
+            if name.endswith(".gz"):
+                # The gzip header carries no date of packing.
+                with self.subTest(name):
+                    self.assertIn(struct.unpack("<I", data[4:8])[0], (0, SOURCE_DATE_EPOCH))
+            with tarfile.open(fileobj=io.BytesIO(data), mode="r:*") as tar:
+                entries = tar.getmembers()
+            self.assertGreater(len(entries), 1, name)
+            for entry in entries:
+                with self.subTest(name, entry=entry.name):
+                    self.assertEqual(entry.mtime, SOURCE_DATE_EPOCH)
+
+    def test_packing_the_build_again_gives_the_same_bytes(self):
+        # cpack gives the archive's members the modes of the files it wrote, which follow the
+        # umask, so scripts/package.sh packs under 022; here in other folders at other times.
+        first, again = (pack(BUILD, os.path.join(self.work, name), 0o022) for name in ("first", "again"))
+        self.assertTrue(filecmp.cmp(first, again, shallow=False))
 
     def test_man_page_and_changelog_are_reproducible_gzip_of_the_sources(self):
         cases = [("share/man/man1/velarion.1.gz", "velarion.1"), ("share/doc/velarion/changelog.gz", "changelog")]
