@@ -120,7 +120,8 @@ class SourceFiles(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "EXIT STATUS"):
             self.assertRegex(result.stdout, rf"(?m)^{heading}$")
-        self.assertIn("~/.local/share/velarion", result.stdout)
+        for path in ("~/.local/share/velarion", "$XDG_CONFIG_HOME/Velarion.conf"):
+            self.assertIn(path, result.stdout)
 
     def test_desktop_entry_metainfo_and_icon_agree(self):
         entry = desktop_entry(os.path.join(PACKAGING, f"{APP_ID}.desktop"))
