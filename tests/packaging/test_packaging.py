@@ -1,6 +1,7 @@
 """The Debian package: the desktop files validate, every file is where the menu, the icon theme,
 man and the program itself look for it, with the modes a package needs, the dependencies are
-declared, and the version is the same everywhere it is written."""
+declared, the version and the licence are the same everywhere they are written, and the package's
+dates and bytes depend on SOURCE_DATE_EPOCH, not on when or where it is packed."""
 
 import filecmp
 import gzip
