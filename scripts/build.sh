@@ -3,6 +3,11 @@
 # Extra arguments go to the configure step, e.g. -DBUILD_TESTING=OFF for the programs alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/deps.sh"
+# The tests are built by default, and configuring them looks for their tools.
+needs=test
+for argument in "$@"; do
+    if [ "$argument" = -DBUILD_TESTING=OFF ]; then needs=run; fi
+done
+"$root/scripts/deps.sh" "$needs"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$root/build" -j"$(nproc)"

@@ -1,19 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when missing.
+# deps.sh [run|package|test]: installs the Debian packages that a command needs, when missing.
+#   run      building the programs and running them (scripts/run.sh, scripts/build.sh); the default
+#   package  run's, and making the Debian package (scripts/package.sh)
+#   test     package's, and the tools of the test suite (scripts/test.sh, scripts/sanitize.sh)
+# Without root and without sudo it names the packages to install and fails.
 set -euo pipefail
 
-packages=(
+# The compiler, Qt and the libraries the programs link, and what the program reads or starts
+# at run time: fonts, the Bulgarian Qt translations and hyphenation patterns, antiword.
+run_packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libxcb1-dev
-    fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
-    xvfb x11-utils xdotool imagemagick xclip python3 python3-pil python3-xlib
-    wbulgarian antiword
     libhyphen-dev libhyphen0 hyphen-bg
-    qt6-translations-l10n
-    clang-format-14
-    dpkg-dev file desktop-file-utils appstream groff-base man-db
-    clang libclang-rt-14-dev llvm
+    fontconfig fonts-liberation2 qt6-translations-l10n
+    antiword
 )
+# dpkg-buildflags and dpkg-shlibdeps; cpack finds the programs with file.
+package_packages=(
+    dpkg-dev file
+)
+# One group a line, so that a tool joins the group it serves.
+test_packages=(
+    # The tests' own fonts (tests/fonts/fonts.conf): DejaVu, whose math face has no Cyrillic.
+    fonts-dejavu-core fonts-dejavu-extra
+    # The end-to-end suite: an X server, real input, screenshots and the clipboard.
+    xvfb x11-utils xdotool imagemagick xclip python3 python3-pil python3-xlib
+    # The packaging checks: the desktop's own validators and man.
+    desktop-file-utils appstream groff-base man-db
+    # The benchmark's Bulgarian word list.
+    wbulgarian
+    # The formatting check, and the sanitizer and fuzz builds.
+    clang-format-14 clang libclang-rt-14-dev llvm
+)
+
+case "${1:-run}" in
+run) packages=("${run_packages[@]}") ;;
+package) packages=("${run_packages[@]}" "${package_packages[@]}") ;;
+test) packages=("${run_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+*)
+    echo "usage: $0 [run|package|test]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,9 +49,20 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+ask_for_them() {
+    echo "Install these packages as root, then run this again:" >&2
+    echo "    apt-get install ${missing[*]}" >&2
+    exit 1
+}
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    ask_for_them
+fi
 echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Through env, because sudo drops the caller's environment.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+{ "${apt[@]}" update -qq && "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"; } || ask_for_them

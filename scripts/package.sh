@@ -2,10 +2,25 @@
 # Builds the Debian package: a release build of the programs alone in build-release/, then
 # cpack, leaving build-release/velarion_<version>_<arch>.deb.
 # Install it with: sudo apt install ./build-release/velarion_*_amd64.deb
+# Two builds of the same commit give the same bytes (scripts/check-reproducible.sh shows it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-release
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" package
+
+# Every date in the package is the last commit's, not the build's: cpack dates each file and
+# archive by it. Outside a git checkout the newest changelog entry's date stands in. A date
+# already given by the caller wins, as everywhere in Debian.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    if [ -e "$root/.git" ]; then
+        SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct)
+    else
+        SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$root/packaging/changelog" -S Timestamp)
+    fi
+fi
+export SOURCE_DATE_EPOCH
+# cpack gives the archive's members the modes of the files it writes.
+umask 022
 
 # Debian's hardening flags; the file prefix map keeps the checkout's path out of the programs.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+bindnow

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/sanitizer-env.sh"
-"$root/scripts/deps.sh"
+"$root/scripts/deps.sh" test
 options=(-DBUILD_TESTING=ON -DVELARION_SANITIZE=ON)
 if [ -n "${CI:-}" ]; then options+=(-DVELARION_WERROR=ON); fi
 cmake -S "$root" -B "$root/build-sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \

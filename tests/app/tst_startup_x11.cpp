@@ -345,15 +345,15 @@ class TestStartupX11 : public QObject {
         xdotool.setProcessEnvironment(environment);
         xdotool.start(QStringLiteral("xdotool"),
             { "mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1" });
-        QVERIFY2(
-            xdotool.waitForFinished(5000) && xdotool.exitCode() == 0, "xdotool is needed (scripts/deps.sh)");
+        QVERIFY2(xdotool.waitForFinished(5000) && xdotool.exitCode() == 0,
+            "xdotool is needed (scripts/deps.sh test)");
     }
 
 private slots:
     void initTestCase()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
-            QSKIP("Xvfb is not installed (scripts/deps.sh installs it)");
+            QSKIP("Xvfb is not installed (scripts/deps.sh test installs it)");
         QVERIFY(m_marks.isValid());
         // -displayfd: the server picks a free display and writes its number when it is ready.
         m_xvfb.start(QStringLiteral("Xvfb"),

@@ -205,7 +205,7 @@ class XServer:
                 number += chunk
         if not number.strip():
             self.stop()
-            raise RuntimeError("Xvfb did not start (scripts/deps.sh installs it)")
+            raise RuntimeError("Xvfb did not start (scripts/deps.sh test installs it)")
         self.name = ":" + number.decode().strip()
         self.connection = xdisplay.Display(self.name)
         self.root = self.connection.screen().root
@@ -308,7 +308,7 @@ class VelarionTestCase(unittest.TestCase):
             raise AssertionError("VELARION_PROGRAM_DIR must name the build's program folder (run through CTest)")
         for tool in ("Xvfb", "xdotool"):
             if not shutil.which(tool):
-                raise AssertionError("%s is missing: run scripts/deps.sh" % tool)
+                raise AssertionError("%s is missing: run scripts/deps.sh test" % tool)
         cls.home = tempfile.mkdtemp(prefix="velarion-e2e-home-")
         cls.x = XServer(cls.SCREEN[0], cls.SCREEN[1], os.path.join(cls.home, "xvfb.log"))
 

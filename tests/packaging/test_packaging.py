@@ -1,13 +1,17 @@
 """The Debian package: the desktop files validate, every file is where the menu, the icon theme,
 man and the program itself look for it, with the modes a package needs, the dependencies are
-declared, and the version is the same everywhere it is written."""
+declared, the version and the licence are the same everywhere they are written, and the package's
+dates and bytes depend on SOURCE_DATE_EPOCH, not on when or where it is packed."""
 
+import filecmp
 import gzip
+import io
 import os
 import re
 import shutil
 import struct
 import subprocess
+import tarfile
 import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -18,6 +22,10 @@ VERSION = os.environ["VELARION_PROJECT_VERSION"]
 PACKAGING = os.path.join(SOURCE, "packaging")
 APP_ID = "bg.velarion.Velarion"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+LICENCE = "GPL-3.0-or-later"
+# The date the packages are made with: older than any file of a build, so a date the package
+# took from a file, or from the clock, shows.
+SOURCE_DATE_EPOCH = 946684800
 
 
 def run(*command):
@@ -47,6 +55,50 @@ def is_elf(path):
         return file.read(4) == b"\x7fELF"
 
 
+def deb822_paragraphs(path):
+    """The paragraphs of a Debian control-style file, each a dict of field to value (a folded
+    value keeps its continuation lines)."""
+    paragraphs = []
+    with open(path, encoding="utf-8") as file:
+        for block in re.split(r"\n\s*\n", file.read().strip()):
+            fields = {}
+            for line in block.splitlines():
+                if line.startswith((" ", "\t")):
+                    fields[name] += "\n" + line.strip()
+                else:
+                    name, value = line.split(":", 1)
+                    fields[name] = value.strip()
+            paragraphs.append(fields)
+    return paragraphs
+
+
+def ar_members(path):
+    """The members of an ar archive (a .deb) as (name, date, data)."""
+    with open(path, "rb") as file:
+        archive = file.read()
+    if archive[:8] != b"!<arch>\n":
+        raise AssertionError(f"{path} is not an ar archive")
+    members, offset = [], 8
+    while offset < len(archive):
+        header = archive[offset:offset + 60]
+        name, date, size = header[:16].decode().strip().rstrip("/"), int(header[16:28]), int(header[48:58])
+        members.append((name, date, archive[offset + 60:offset + 60 + size]))
+        offset += 60 + size + size % 2
+    return members
+
+
+def pack(build, folder, umask):
+    """Packs the build with cpack into the folder, as of SOURCE_DATE_EPOCH; gives the .deb."""
+    result = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"),
+                             "-B", folder], capture_output=True, text=True,
+                            env=dict(os.environ, SOURCE_DATE_EPOCH=str(SOURCE_DATE_EPOCH)),
+                            preexec_fn=lambda: os.umask(umask))
+    packages = [name for name in os.listdir(folder) if name.endswith(".deb")]
+    if result.returncode != 0 or len(packages) != 1:
+        raise AssertionError("cpack failed:\n" + result.stdout + result.stderr)
+    return os.path.join(folder, packages[0])
+
+
 class SourceFiles(unittest.TestCase):
     """What the desktop's own tools say about the files as written."""
 
@@ -69,7 +121,8 @@ class SourceFiles(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr)
         for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "FILES", "EXIT STATUS"):
             self.assertRegex(result.stdout, rf"(?m)^{heading}$")
-        self.assertIn("~/.local/share/velarion", result.stdout)
+        for path in ("~/.local/share/velarion", "$XDG_CONFIG_HOME/Velarion.conf"):
+            self.assertIn(path, result.stdout)
 
     def test_desktop_entry_metainfo_and_icon_agree(self):
         entry = desktop_entry(os.path.join(PACKAGING, f"{APP_ID}.desktop"))
@@ -84,6 +137,22 @@ class SourceFiles(unittest.TestCase):
         self.assertEqual(component.find("provides/binary").text, entry["Exec"])
         # Software centres show an age rating from it; without one they call the rating unknown.
         self.assertIsNotNone(component.find("content_rating"))
+
+    def test_the_licence_is_the_same_everywhere(self):
+        header, *paragraphs = deb822_paragraphs(os.path.join(PACKAGING, "copyright"))
+        self.assertEqual(header["Format"], "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        files = [p for p in paragraphs if "Files" in p]
+        self.assertEqual([(p["Files"], p["License"]) for p in files], [("*", LICENCE)])
+        # A licence named by a Files paragraph is spelled out in a paragraph of its own, which
+        # points to Debian's copy of the full text.
+        texts = {p["License"].split("\n")[0]: p["License"] for p in paragraphs if "Files" not in p}
+        self.assertIn("/usr/share/common-licenses/GPL-3", texts[LICENCE])
+        self.assertIn("either version 3 of the License, or\n(at your option) any later version", texts[LICENCE])
+        component = ElementTree.parse(os.path.join(PACKAGING, f"{APP_ID}.metainfo.xml")).getroot()
+        self.assertEqual(component.findtext("project_license"), LICENCE)
+        with open(os.path.join(SOURCE, "LICENSE"), encoding="utf-8") as ours, \
+                open("/usr/share/common-licenses/GPL-3", encoding="utf-8") as gpl3:
+            self.assertEqual(ours.read(), gpl3.read())
 
     def test_the_version_is_the_projects_everywhere(self):
         with open(os.path.join(PACKAGING, "changelog"), encoding="utf-8") as file:
@@ -107,15 +176,12 @@ class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.work = tempfile.mkdtemp(prefix="velarion-package-")
-        # A strict umask, as root may have: the modes in the package must not depend on it.
-        result = subprocess.run(["cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-                                 "-B", cls.work], capture_output=True, text=True,
-                                preexec_fn=lambda: os.umask(0o077))
-        packages = [name for name in os.listdir(cls.work) if name.endswith(".deb")]
-        if result.returncode != 0 or len(packages) != 1:
+        try:
+            # A strict umask, as root may have: the modes in the package must not depend on it.
+            cls.deb = pack(BUILD, os.path.join(cls.work, "pack"), 0o077)
+        except AssertionError:
             shutil.rmtree(cls.work)
-            raise AssertionError("cpack failed:\n" + result.stdout + result.stderr)
-        cls.deb = os.path.join(cls.work, packages[0])
+            raise
         cls.staging = os.path.join(cls.work, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.staging], check=True)
         cls.usr = os.path.join(cls.staging, "usr")
@@ -200,6 +266,31 @@ class Package(unittest.TestCase):
             with self.subTest(size=size):
                 path = self.installed(f"share/icons/hicolor/{size}x{size}/apps/{entry['Icon']}.png")
                 self.assertEqual(png_size(path), (size, size))
+
+    def test_every_date_in_the_package_is_source_date_epoch(self):
+        members = ar_members(self.deb)
+        for name, date, _data in members:
+            with self.subTest(name):
+                self.assertEqual(date, SOURCE_DATE_EPOCH)
+        tars = {name: data for name, _date, data in members if name.startswith(("control.tar", "data.tar"))}
+        self.assertEqual(sorted(name.split(".")[0] for name in tars), ["control", "data"])
+        for name, data in tars.items():
+            if name.endswith(".gz"):
+                # The gzip header carries no date of packing.
+                with self.subTest(name):
+                    self.assertIn(struct.unpack("<I", data[4:8])[0], (0, SOURCE_DATE_EPOCH))
+            with tarfile.open(fileobj=io.BytesIO(data), mode="r:*") as tar:
+                entries = tar.getmembers()
+            self.assertGreater(len(entries), 1, name)
+            for entry in entries:
+                with self.subTest(name, entry=entry.name):
+                    self.assertEqual(entry.mtime, SOURCE_DATE_EPOCH)
+
+    def test_packing_the_build_again_gives_the_same_bytes(self):
+        # cpack gives the archive's members the modes of the files it wrote, which follow the
+        # umask, so scripts/package.sh packs under 022; here in other folders at other times.
+        first, again = (pack(BUILD, os.path.join(self.work, name), 0o022) for name in ("first", "again"))
+        self.assertTrue(filecmp.cmp(first, again, shallow=False))
 
     def test_man_page_and_changelog_are_reproducible_gzip_of_the_sources(self):
         cases = [("share/man/man1/velarion.1.gz", "velarion.1"), ("share/doc/velarion/changelog.gz", "changelog")]
