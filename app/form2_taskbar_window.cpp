@@ -1,6 +1,7 @@
 #include "app/form2_taskbar_window.h"
 
 #include "app/windows.h"
+#include "app/x11_window_hints.h"
 #include "assets/asset_paths.h"
 #include "reader/twips.h"
 
@@ -42,6 +43,14 @@ void Form2::Form_Load()
 {
     RestoreToggle = 1;
     showToggle();
+}
+
+void Form2::standIn()
+{
+    if (x11hints::windowManagerRuns())
+        showMinimized();
+    else
+        show();
 }
 
 void Form2::showToggle() { Label1->setText(QString::number(RestoreToggle)); }

@@ -4,6 +4,7 @@
 #include "app/memory_tuning.h"
 #include "app/program_folder_setup.h"
 #include "app/qt_platform.h"
+#include "app/runtime_folder.h"
 #include "app/single_program.h"
 #include "app/windows.h"
 
@@ -25,27 +26,34 @@ int main(int argc, char *argv[])
 
     const programfolder::Choice folder = programfolder::choose(QCoreApplication::applicationDirPath(),
         programfolder::dataHome(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));
-    QtPlatform platform(folder.folder);
+    // The channel to a running program and the restart mark live in the user's own folder.
+    const runtimefolder::Prepared runtime
+        = runtimefolder::prepare(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+    QtPlatform platform(folder.folder, runtime.folder);
     Windows::the().setPlatform(&platform);
-    // An installed program's first start makes the per-user folder; without it there is nothing to read.
-    if (const QString failure = programfolder::prepare(folder); !failure.isEmpty()) {
-        platform.messageBox(
-            nullptr, QStringLiteral("Веларион"), failure, MessageIcon::Critical, MessageButtons::Ok);
+    const auto fail = [&platform](const QString &why, MessageIcon icon = MessageIcon::Critical) {
+        platform.messageBox(nullptr, QStringLiteral("Веларион"), why, icon, MessageButtons::Ok);
         return 1;
-    }
+    };
+    if (!runtime.failure.isEmpty())
+        return fail(runtime.failure);
+    // An installed program's first start makes the per-user folder; without it there is nothing to read.
+    if (const QString failure = programfolder::prepare(folder); !failure.isEmpty())
+        return fail(failure);
 
     // One running program per program folder: a second start brings the first one forward and
     // ends before it has opened the catalogue.
-    SingleProgram single(platform.programFolder());
+    SingleProgram single(platform.programFolder(), platform.runtimeFolder());
     switch (single.claim()) {
     case SingleProgram::Claim::Claimed: break;
     case SingleProgram::Claim::Forwarded: return 0;
     case SingleProgram::Claim::Unanswered:
-        platform.messageBox(nullptr, QStringLiteral("Веларион"),
-            QStringLiteral("Веларион вече работи с папката %1.").arg(platform.programFolder()),
-            MessageIcon::Information, MessageButtons::Ok);
-        return 1;
+        return fail(QStringLiteral("Веларион вече работи с папката %1.").arg(platform.programFolder()),
+            MessageIcon::Information);
+    case SingleProgram::Claim::Refused: return fail(single.refusal());
     }
+    // A start that fails later ends the process at once: the channel goes with it.
+    platform.setBeforeEnd([&single] { single.release(); });
     QObject::connect(&single, &SingleProgram::frontRequested, &Windows::the(), &Windows::bringToFront);
     // The folder is given up with the last window, before a restart's next start could ask for it.
     QObject::connect(&Windows::the(), &Windows::lastWindowUnloaded, &single, &SingleProgram::release);

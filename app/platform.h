@@ -27,8 +27,9 @@ public:
     virtual QString programFolder() const = 0;
     // Where the executables themselves are (REVO stands beside VELARION).
     virtual QString executableFolder() const = 0;
-    // Where the program keeps what belongs to its folder but must live outside it (the restart mark).
-    virtual QString temporaryFolder() const = 0;
+    // The user's own folder for what belongs to the program folder but must live outside it (the
+    // restart mark), checked at start-up.
+    virtual QString runtimeFolder() const = 0;
     virtual QDateTime now() const = 0;
 
     // Book typography (justified, hyphenated pages) as this user last chose it: on until turned off.

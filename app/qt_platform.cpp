@@ -73,13 +73,9 @@ QSize QtPlatform::screenSize() const
     return screen ? screen->size() : QSize(1024, 768);
 }
 
-QtPlatform::QtPlatform()
-    : QtPlatform(QCoreApplication::applicationDirPath())
-{
-}
-
-QtPlatform::QtPlatform(QString programFolder, QString settingsFile)
+QtPlatform::QtPlatform(QString programFolder, QString runtimeFolder, QString settingsFile)
     : m_programFolder(std::move(programFolder))
+    , m_runtimeFolder(std::move(runtimeFolder))
     , m_settingsFile(std::move(settingsFile))
 {
 }
@@ -88,7 +84,7 @@ QString QtPlatform::programFolder() const { return m_programFolder; }
 
 QString QtPlatform::executableFolder() const { return QCoreApplication::applicationDirPath(); }
 
-QString QtPlatform::temporaryFolder() const { return QDir::tempPath(); }
+QString QtPlatform::runtimeFolder() const { return m_runtimeFolder; }
 
 QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
 
@@ -175,6 +171,9 @@ bool QtPlatform::startProgram(const QString &path) { return QProcess::startDetac
 
 void QtPlatform::endProgram(int exitCode)
 {
-    // The message has been shown; nothing of the program may run on after it.
+    // The message has been shown; nothing of the program may run on after it, and nothing it
+    // made for its run may stay behind.
+    if (m_beforeEnd)
+        m_beforeEnd();
     std::exit(exitCode);
 }

@@ -3,18 +3,23 @@
 #include "app/platform.h"
 #include "app/user_settings.h"
 
+#include <functional>
+
 // The platform as the running program sees it: real screens, dialogs and processes.
 class QtPlatform : public Platform {
 public:
-    // The program folder is the executable's own unless start-up chose another; the user's
-    // settings are in their configuration folder unless a test names another file.
-    QtPlatform();
-    explicit QtPlatform(QString programFolder, QString settingsFile = usersettings::defaultFile());
+    // The program folder is the executable's own unless start-up chose another; the runtime
+    // folder is the one start-up prepared; the user's settings are in their configuration folder
+    // unless a test names another file.
+    QtPlatform(
+        QString programFolder, QString runtimeFolder, QString settingsFile = usersettings::defaultFile());
+    // Runs as the program ends after a failure, before the process goes (what start-up made).
+    void setBeforeEnd(std::function<void()> beforeEnd) { m_beforeEnd = std::move(beforeEnd); }
 
     QSize screenSize() const override;
     QString programFolder() const override;
     QString executableFolder() const override;
-    QString temporaryFolder() const override;
+    QString runtimeFolder() const override;
     QDateTime now() const override;
     bool bookTypography() const override;
     void setBookTypography(bool on) override;
@@ -28,5 +33,7 @@ public:
 
 private:
     QString m_programFolder;
+    QString m_runtimeFolder;
     QString m_settingsFile;
+    std::function<void()> m_beforeEnd;
 };

@@ -1,9 +1,18 @@
 #include "app/single_program.h"
 
 #include "app/program_folder_key.h"
+#include "app/runtime_folder.h"
+#include "catalogue/catalogue_store.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -12,47 +21,84 @@ const QByteArray Done = "ok\n";
 
 } // namespace
 
-SingleProgram::SingleProgram(const QString &programFolder, QObject *parent)
+SingleProgram::SingleProgram(const QString &programFolder, const QString &runtimeFolder, QObject *parent)
     : QObject(parent)
-    , m_channel(QStringLiteral("velarion-%1").arg(programFolderKey(programFolder)))
-    , m_lock(QDir(QDir::tempPath()).filePath(m_channel + QStringLiteral(".lock")))
+    , m_lockPath(lockPath(programFolder))
+    , m_channel(channelPath(programFolder, runtimeFolder))
 {
-    // Taken over only when its program no longer runs: a running program holds it however long.
-    m_lock.setStaleLockTime(0);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleProgram::answer);
 }
 
 SingleProgram::~SingleProgram() { release(); }
 
+QString SingleProgram::lockPath(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(CatalogueFileName);
+}
+
+QString SingleProgram::channelPath(const QString &programFolder, const QString &runtimeFolder)
+{
+    return QDir(runtimeFolder)
+        .filePath(QStringLiteral("velarion-%1.socket").arg(programFolderKey(programFolder)));
+}
+
+bool SingleProgram::tryLock()
+{
+    if (m_lock < 0) {
+        m_lock = ::open(QFile::encodeName(m_lockPath).constData(), O_RDONLY | O_CLOEXEC);
+        // No catalogue: there is nothing two programs could both write, and the start that goes
+        // on says what is missing.
+        if (m_lock < 0)
+            return true;
+    }
+    return ::flock(m_lock, LOCK_EX | LOCK_NB) == 0;
+}
+
 SingleProgram::Claim SingleProgram::claim(Waits waits)
 {
-    if (m_lock.tryLock(0))
+    if (const QString refused = runtimefolder::refusal(m_channel, runtimefolder::Kind::Socket);
+        !refused.isEmpty()) {
+        m_refusal = refused;
+        return Claim::Refused;
+    }
+    if (tryLock())
         return take();
     if (askRunningToComeForward(waits.answerMs))
         return Claim::Forwarded;
     // The holder did not answer: it may be ending, and then it gives the folder up in a moment.
-    if (m_lock.tryLock(waits.endingMs))
-        return take();
+    const QDeadlineTimer ending(waits.endingMs);
+    while (!ending.hasExpired()) {
+        QThread::msleep(20);
+        if (tryLock())
+            return take();
+    }
     return Claim::Unanswered;
 }
 
 SingleProgram::Claim SingleProgram::take()
 {
-    // A channel left by a program that crashed is ours to replace: we hold the lock.
-    QLocalServer::removeServer(m_channel);
-    m_server.listen(m_channel);
+    // A channel left by a program of this user that crashed is ours to replace: we hold the lock.
+    ::unlink(QFile::encodeName(m_channel).constData());
+    if (!m_server.listen(m_channel))
+        qWarning(
+            "Velarion: a second start cannot reach this program: %s", qUtf8Printable(m_server.errorString()));
     return Claim::Claimed;
 }
 
 void SingleProgram::release()
 {
-    m_server.close();
-    if (m_lock.isLocked())
-        m_lock.unlock();
+    if (m_server.isListening()) {
+        m_server.close();
+        ::unlink(QFile::encodeName(m_channel).constData());
+    }
+    if (m_lock >= 0) {
+        ::close(m_lock); // which drops the lock
+        m_lock = -1;
+    }
 }
 
-bool SingleProgram::askRunningToComeForward(int answerMs) const
+bool SingleProgram::askRunningToComeForward(int answerMs)
 {
     QLocalSocket socket;
     socket.connectToServer(m_channel);

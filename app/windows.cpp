@@ -78,7 +78,13 @@ bool Windows::catalogueNeedsRestart()
         return false;
     const Platform &platform = this->platform();
     // A start that follows a restart goes on as a normal start.
-    if (restartmark::takeRecent(platform.temporaryFolder(), platform.programFolder(), platform.now()))
+    const restartmark::Taken restarted
+        = restartmark::takeRecent(platform.runtimeFolder(), platform.programFolder(), platform.now());
+    if (!restarted.refusal.isEmpty()) {
+        endProgram(restarted.refusal);
+        return false;
+    }
+    if (restarted.recent)
         return false;
     unload(WindowName::Catalogue);
     return true;
@@ -89,13 +95,19 @@ bool Windows::startRelauncher()
     Platform &platform = this->platform();
     // REVO stands beside the executable, which for an installed program is not the program folder.
     const QString relauncher = QDir(platform.executableFolder()).filePath(QStringLiteral("REVO"));
-    restartmark::record(platform.temporaryFolder(), platform.programFolder(), platform.now());
+    // Without the mark the next start would restart again, and so on without end.
+    if (const QString failure
+        = restartmark::record(platform.runtimeFolder(), platform.programFolder(), platform.now());
+        !failure.isEmpty()) {
+        endProgram(QStringLiteral("Програмата не може да се стартира отново. %1").arg(failure));
+        return false;
+    }
     // The relauncher waits before it starts the program again, so it is started while this program
     // still stands: a failure is told before anything is unloaded, since the last unload ends the
     // program and would close the message unread.
     if (platform.startProgram(relauncher))
         return true;
-    restartmark::takeRecent(platform.temporaryFolder(), platform.programFolder(), platform.now());
+    restartmark::takeRecent(platform.runtimeFolder(), platform.programFolder(), platform.now());
     const QString why = QStringLiteral(
         "Програмата не може да се стартира отново: %1 липсва или не може да бъде стартиран.");
     endProgram(why.arg(relauncher));
@@ -172,6 +184,9 @@ void Windows::bringToFront()
 
 void FormWindow::bringForward()
 {
+    // A window minimised through its taskbar entry is brought back in the state it had before.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();

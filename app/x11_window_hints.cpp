@@ -23,6 +23,28 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return result;
 }
 
+xcb_connection_t *x11Connection()
+{
+    // Other platforms may offer the interface too (offscreen does, for its GLX), without a connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// The window a property of type WINDOW names, or none.
+xcb_window_t windowProperty(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
+{
+    const auto cookie = xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1);
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
+    xcb_window_t named = XCB_WINDOW_NONE;
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_WINDOW
+        && xcb_get_property_value_length(reply) >= 4)
+        named = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
+    std::free(reply);
+    return named;
+}
+
 std::vector<xcb_atom_t> atomList(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property)
 {
     std::vector<xcb_atom_t> atoms;
@@ -42,12 +64,8 @@ namespace x11hints {
 
 void keepOutOfTaskbar(QWidget *window)
 {
-    // Other platforms may offer the interface too (offscreen does, for its GLX), without a connection.
-    if (!window || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    xcb_connection_t *connection = x11Connection();
+    if (!window || !connection)
         return;
     const auto id = static_cast<xcb_window_t>(window->winId());
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
@@ -62,10 +80,26 @@ void keepOutOfTaskbar(QWidget *window)
     xcb_flush(connection);
 }
 
+bool windowManagerRuns()
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection)
+        return false;
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return false;
+    // The standard's proof of a live manager: the root names a window that names itself; a
+    // manager that has ended leaves the root's property pointing at a window that is gone.
+    const xcb_atom_t check = atom(connection, "_NET_SUPPORTING_WM_CHECK");
+    const xcb_window_t named = windowProperty(connection, screen->root, check);
+    return named != XCB_WINDOW_NONE && windowProperty(connection, named, check) == named;
+}
+
 } // namespace x11hints
 
 #else
 
 void x11hints::keepOutOfTaskbar(QWidget *) { }
+bool x11hints::windowManagerRuns() { return false; }
 
 #endif

@@ -13,4 +13,9 @@ namespace x11hints {
 // manager drops them again when the window is hidden, so each show must set them anew.
 void keepOutOfTaskbar(QWidget *window);
 
+// True when a window manager that follows the desktop standards (EWMH) runs on the display: it
+// then decides where windows stand and keeps them on the screen, so window states must be asked
+// of it instead of places off the screen.
+bool windowManagerRuns();
+
 } // namespace x11hints

@@ -46,7 +46,7 @@ int runCatalogueBench(const QStringList &args)
         QTextStream(stderr) << "cannot build the catalogue\n";
         return 1;
     }
-    QtPlatform platform(dir.path());
+    QtPlatform platform(dir.path(), dir.path());
     Windows::the().setPlatform(&platform);
 
     QElapsedTimer timer;

@@ -1,9 +1,11 @@
 #include "reader/form1_reader_window.h"
 
 #include "app/catalogue_calls.h"
+#include "app/form2_taskbar_window.h"
 #include "app/picture_box.h"
 #include "app/platform.h"
 #include "app/windows.h"
+#include "app/x11_window_hints.h"
 #include "reader/display_pane.h"
 
 #include <QTimer>
@@ -38,6 +40,10 @@ void Form1::Form_Load()
     hide();
     m_layout = layoutBook(toTwips(Windows::the().platform().screenSize()));
     placeStageOne(this, m_layout);
+    // A window manager gives a borderless window only its work area, under its panels; the
+    // full-screen state is how a window asks for the whole screen over them.
+    if (x11hints::windowManagerRuns())
+        setWindowState(windowState() | Qt::WindowFullScreen);
     m_book.setPaneSize(m_layout.pagePixels());
     m_book.setBookTypography(Windows::the().platform().bookTypography());
     setReadingType({ R1->fontName(), R1->fontSize() });
@@ -233,7 +239,7 @@ void Form1::B6_Click() { Windows::the().unload(this); }
 
 void Form1::B7_Click()
 {
-    Windows::the().loadWindow(WindowName::Taskbar).show();
+    Windows::the().form2().standIn();
     hide();
 }
 

@@ -65,7 +65,9 @@ void ReaderControls::createControls(QWidget *form)
 {
     form->setObjectName(QStringLiteral("Form1"));
     form->setWindowTitle(QStringLiteral("Веларион"));
-    form->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // A window of its own, not a tool window: the taskbar and the window switcher list it, so
+    // the book can be found again once another program covers it.
+    form->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     form->setWindowIcon(QIcon(QString(assets::ProgramIcon)));
     S2 = numberButton(form, "S2");
     S1 = numberButton(form, "S1");

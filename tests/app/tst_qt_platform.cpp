@@ -21,7 +21,7 @@ Q_DECLARE_METATYPE(MessageAnswer)
 class TestQtPlatform : public QObject {
     Q_OBJECT
 
-    QtPlatform m_platform;
+    QtPlatform m_platform { QCoreApplication::applicationDirPath(), QDir::tempPath() };
 
     // Runs `act` on the modal dialog once it is up, from inside its own event loop.
     static void whenModalShows(std::function<void(QWidget *)> act)

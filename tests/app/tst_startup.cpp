@@ -49,7 +49,7 @@ private slots:
     void cleanup()
     {
         ProgramFolder::unloadWindows();
-        QFile::remove(restartmark::markPath(m_platform.temporary, m_folder.path()));
+        QFile::remove(restartmark::markPath(m_platform.runtime, m_folder.path()));
     }
 
     void splashStandsAloneCentredUntilItsTick()
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(m_platform.started, QStringList { relauncher() });
         QCOMPARE(QFileInfo(relauncher()).path(), installed ? programs.path() : m_folder.path());
         QVERIFY(m_platform.messages.isEmpty());
-        QVERIFY(QFile::exists(restartmark::markPath(m_platform.temporary, m_folder.path())));
+        QVERIFY(QFile::exists(restartmark::markPath(m_platform.runtime, m_folder.path())));
     }
 
     void relauncherThatCannotStartIsReportedBeforeAnythingUnloads()
@@ -183,7 +183,37 @@ private slots:
         QCOMPARE(m_platform.started, QStringList { relauncher() });
         QCOMPARE(m_platform.endedWith, QList<int> { 1 });
         // A failed restart leaves no mark behind: the next start may restart again.
-        QVERIFY(!QFile::exists(restartmark::markPath(m_platform.temporary, m_folder.path())));
+        QVERIFY(!QFile::exists(restartmark::markPath(m_platform.runtime, m_folder.path())));
+    }
+
+    void restartWithoutAUsableMarkIsToldAndNeverRuns_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("the runtime folder is gone") << "gone";
+        QTest::newRow("a mark open to others stands there") << "open";
+    }
+
+    void restartWithoutAUsableMarkIsToldAndNeverRuns()
+    {
+        // Without its mark the restarted program would restart again, every few seconds for ever.
+        QFETCH(QString, what);
+        writeCatalogueRows({ { "", "", "" } });
+        if (what == "gone")
+            m_platform.runtime = QDir(m_platform.runtime).filePath("gone");
+        const QString mark = restartmark::markPath(m_platform.runtime, m_folder.path());
+        if (what == "open") {
+            QFile file(mark);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("0");
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::WriteOther));
+        }
+        start().Timer2_Timer();
+        QTRY_COMPARE_WITH_TIMEOUT(m_platform.endedWith, QList<int> { 1 }, 2000);
+        QVERIFY(m_platform.started.isEmpty());
+        QCOMPARE(m_platform.messages.size(), 1);
+        QCOMPARE(m_platform.messages.first().icon, MessageIcon::Critical);
+        QVERIFY2(m_platform.messages.first().text.contains(QDir::toNativeSeparators(mark)),
+            qPrintable(m_platform.messages.first().text));
     }
 
     void startAfterARestart_data()
@@ -218,7 +248,7 @@ private slots:
             return;
         }
         // A normal start: the mark is used up, and nothing is armed to close the book.
-        QVERIFY(!QFile::exists(restartmark::markPath(m_platform.temporary, m_folder.path())));
+        QVERIFY(!QFile::exists(restartmark::markPath(m_platform.runtime, m_folder.path())));
         QCOMPARE(m_platform.started.size(), 1);
     }
 

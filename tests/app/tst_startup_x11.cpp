@@ -328,6 +328,7 @@ class TestStartupX11 : public QObject {
         environment.insert(QStringLiteral("DISPLAY"), m_display);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("TMPDIR"), m_marks.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_marks.path());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_marks.filePath(QStringLiteral("config")));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -411,8 +412,8 @@ private slots:
         QVERIFY(splash.states.contains("_NET_WM_STATE_SKIP_TASKBAR"));
         QVERIFY(!splash.inTaskbar());
 
-        // Then the book over the whole screen with the catalogue in front, both without border
-        // or taskbar entry, and the splash gone.
+        // Then the book over the whole screen with the catalogue in front, both without border,
+        // the book in the taskbar (where the window switcher finds it too), and the splash gone.
         QTRY_VERIFY_WITH_TIMEOUT(
             titled(m_x11->windowsOf(pid), ReaderTitle) && titled(m_x11->windowsOf(pid), CatalogueTitle),
             6000);
@@ -422,7 +423,7 @@ private slots:
         const X11Window reader = *titled(windows, ReaderTitle);
         const X11Window catalogue = *titled(windows, CatalogueTitle);
         QCOMPARE(reader.geometry, QRect(QPoint(0, 0), Screen));
-        QVERIFY(reader.borderless() && !reader.inTaskbar());
+        QVERIFY(reader.borderless() && reader.inTaskbar());
         QCOMPARE(catalogue.geometry.center(), QRect(QPoint(0, 0), Screen).center());
         QVERIFY(catalogue.borderless() && !catalogue.inTaskbar());
         QVERIFY(stackIndex(windows, CatalogueTitle) > stackIndex(windows, ReaderTitle));
@@ -501,7 +502,8 @@ private slots:
         installProgram(QStringLiteral("REVO"));
         QVERIFY(writeCatalogue(QDir(programFolder()).filePath("BAZA.mdb"),
             { { "", "", "" }, { "Бай Ганьо", "Алеко Константинов", "" } }));
-        const QString mark = restartmark::markPath(m_marks.path(), programFolder());
+        const QString mark
+            = restartmark::markPath(m_marks.filePath(QStringLiteral("velarion")), programFolder());
         QFile::remove(mark);
         ProcessWatch watch(programFolder(), *m_x11);
         QProcess first;

@@ -19,8 +19,8 @@ void ProgramFolder::reset()
     platform = ScriptedPlatform();
     platform.folder = m_dir->path();
     platform.executables = platform.folder;
-    m_temporary = std::make_unique<QTemporaryDir>();
-    platform.temporary = m_temporary->path();
+    m_runtime = std::make_unique<QTemporaryDir>();
+    platform.runtime = m_runtime->path();
     Windows::the().setPlatform(&platform);
 }
 

@@ -27,7 +27,7 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<QTemporaryDir> m_temporary;
+    std::unique_ptr<QTemporaryDir> m_runtime;
 };
 
 QStringList comboEntries(const QComboBox *combo);

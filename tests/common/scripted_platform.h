@@ -21,7 +21,7 @@ public:
     QSize screen { 1024, 768 };
     QString folder;
     QString executables; // ProgramFolder makes it the program folder, as in a portable copy
-    QString temporary; // ProgramFolder gives it a folder of its own
+    QString runtime; // ProgramFolder gives it a folder of its own
     QDateTime clock = QDateTime::currentDateTime();
     bool keptBookTypography = true; // the user's kept choice, as a settings file would hold it
 
@@ -40,7 +40,7 @@ public:
     QSize screenSize() const override { return screen; }
     QString programFolder() const override { return folder; }
     QString executableFolder() const override { return executables; }
-    QString temporaryFolder() const override { return temporary; }
+    QString runtimeFolder() const override { return runtime; }
     QDateTime now() const override { return clock; }
     bool bookTypography() const override { return keptBookTypography; }
     void setBookTypography(bool on) override { keptBookTypography = on; }
