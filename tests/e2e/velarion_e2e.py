@@ -294,8 +294,10 @@ class XServer:
         return window.get_full_property(self.atom("WM_STATE"), X.AnyPropertyType) is not None
 
     def _client_inside(self, frame, depth):
+        # The client carries WM_STATE once managed; a program's window caught while the window
+        # manager puts it into its frame is known by its pid.
         for child in frame.query_tree().children:
-            if self._has_wm_state(child):
+            if self._has_wm_state(child) or child.get_full_property(self.atom("_NET_WM_PID"), Xatom.CARDINAL):
                 return child
             found = self._client_inside(child, depth - 1) if depth > 1 else None
             if found is not None:
@@ -572,8 +574,10 @@ class IceWM:
                 break
             time.sleep(0.05)  # the taskbar catches up with a window just (un)mapped
         else:
-            raise AssertionError("the taskbar shows %d task buttons for %d windows that should have one"
-                                 % (len(buttons), len(with_button)))
+            described = ["%r (%s)" % (self._x.describe(self._x.window(c)).title, " ".join(sorted(self._x.wm_state(c))))
+                         for c in with_button]
+            raise AssertionError("the taskbar shows %d task buttons for %d windows that should have one: %s"
+                                 % (len(buttons), len(with_button), ", ".join(described)))
         pairs = {button: client for button, client in self._pairs.items()
                  if client in with_button and button in (b.id for b in buttons)}
         unpaired_buttons = [b.id for b in buttons if b.id not in pairs]
