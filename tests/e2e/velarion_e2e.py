@@ -467,9 +467,10 @@ class IceWM:
         "TaskBarTaskGrouping": 0, "TaskBarShowWindowIcons": 1, "WorkspaceNames": '"1"',
         # A full-screen window keeps the screen: the taskbar does not pop up at the bottom edge.
         "TaskBarFullscreenAutoShow": 0,
-        # Focus only by clicks and activation; new windows take it as they map.
+        # Focus only by clicks and activation; new windows take it as they map; a click that
+        # misses every window opens no desktop menu.
         "ClickToFocus": 1, "FocusOnMap": 1, "FocusOnAppRaise": 1, "RequestFocusOnAppRaise": 1,
-        "DelayPointerFocus": 0, "FocusRequestFlashTime": 0, "UseRootButtons": 0, "QuickSwitch": 0,
+        "DelayPointerFocus": 0, "FocusRequestFlashTime": 0, "UseRootButtons": 0,
         "ToolTipDelay": 5000, "KeyboardLayouts": '""', "SupportSemitransparency": 0,
     }
 
