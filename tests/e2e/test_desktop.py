@@ -47,9 +47,10 @@ class OnADesktop(VelarionTestCase):
         """The bottom of the screen shows the book's bottom bar, not the taskbar and its clock."""
         strip = self.screenshot(self.taskbar_box())
         same = sum(1 for a, b in zip(strip.getdata(), self.empty_taskbar.getdata()) if a == b)
+        active = [w.title for w in self.windows() if w.id == self.x.active_window()]
         self.assertLess(same, strip.width * strip.height // 10,
-                        "the taskbar shows over the bottom of the book (%d of %d pixels are the taskbar's)"
-                        % (same, strip.width * strip.height))
+                        "the taskbar shows over the bottom of the book (%d of %d pixels are the taskbar's) "
+                        "while %r is the active window" % (same, strip.width * strip.height, active))
 
     def check_page_numbers_shown(self):
         for number in ("S1", "S2"):
@@ -123,6 +124,7 @@ class OnADesktop(VelarionTestCase):
         self.check_in_front(settings, run)
         self.click_frame_button(settings, "Close")
         self.wait_window_gone(settings)
+        self.xdotool("mousemove", self.SCREEN[0] // 2, self.SCREEN[1] - 3)  # no tooltip over the book
         self.wait_full_screen_reader(run)
         self.assertTrue(self.same_image(self.wait_screen_settled(self.book()), pages), "the book as it was")
 
