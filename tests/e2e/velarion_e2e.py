@@ -561,8 +561,8 @@ class IceWM:
     def taskbar_entries(self):
         """(client window id, button Box) for every task button, left to right.
 
-        A button carries nothing that names its window, and IceWM puts a new button next to
-        the focused window's, so the order tells nothing either. Buttons are told apart by
+        A button carries nothing that names its window, and IceWM's order follows which window
+        had the focus when each came, so the order tells nothing either. Buttons are told apart by
         elimination: a button and a window that were paired before stay paired while both are
         there, and when one button and one window are left unpaired, they belong together. A
         taskbar that leaves more than one unpaired is an error, never a guess: look at the
