@@ -25,6 +25,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // A tool window (the book, the catalogue, the splash) stays out of the taskbar.
+    // A tool window (the catalogue, the splash) stays out of the taskbar; the catalogue and the
+    // settings window belong to the book.
     void showEvent(QShowEvent *event) override;
 };

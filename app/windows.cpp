@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 Windows &Windows::the()
@@ -203,6 +204,18 @@ void FormWindow::showEvent(QShowEvent *event)
 {
     if (windowType() == Qt::Tool)
         x11hints::keepOutOfTaskbar(this);
+    // A window manager keeps a window above the one it belongs to, and keeps a full-screen book
+    // over its panels while such a window has the keyboard; without this a click on the book
+    // would bury the catalogue behind it, and the panel would cover the page numbers.
+    const Windows &windows = Windows::the();
+    const bool belongsToTheBook
+        = this == windows.window(WindowName::Catalogue) || this == windows.window(WindowName::Settings);
+    if (belongsToTheBook && x11hints::windowManagerRuns()) {
+        if (FormWindow *reader = windows.window(WindowName::Reader)) {
+            reader->winId(); // the book's own window, made before it first shows
+            windowHandle()->setTransientParent(reader->windowHandle());
+        }
+    }
     QWidget::showEvent(event);
 }
 
