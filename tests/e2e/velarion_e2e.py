@@ -36,34 +36,6 @@ MESSAGE = "Веларион"  # the title of the program's own message boxes
 CLOSING_QUESTION = "Настройка за следващо отваряне на произведението"
 DELETE_QUESTION = "ВНИМАНИЕ ОПЕРАЦИЯ ИЗТРИВАНЕ "
 
-# The faces the tests see: only these folders, whatever else the machine has installed.
-PINNED_FONT_DIRS = ("/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/dejavu")
-# fontconfig's own rules (aliases such as Arial -> Liberation Sans, rendering defaults), named one
-# by one so that a font package's rules or a user's own file never join in.
-PINNED_FONT_RULES = (
-    "/usr/share/fontconfig/conf.avail/10-hinting-slight.conf",
-    "/usr/share/fontconfig/conf.avail/10-scale-bitmap-fonts.conf",
-    "/usr/share/fontconfig/conf.avail/10-yes-antialias.conf",
-    "/usr/share/fontconfig/conf.avail/11-lcdfilter-default.conf",
-    "/etc/fonts/conf.avail/20-unhint-small-dejavu-sans.conf",
-    "/etc/fonts/conf.avail/20-unhint-small-dejavu-sans-mono.conf",
-    "/etc/fonts/conf.avail/20-unhint-small-dejavu-serif.conf",
-    "/usr/share/fontconfig/conf.avail/30-metric-aliases.conf",
-    "/usr/share/fontconfig/conf.avail/40-nonlatin.conf",
-    "/usr/share/fontconfig/conf.avail/45-generic.conf",
-    "/usr/share/fontconfig/conf.avail/45-latin.conf",
-    "/usr/share/fontconfig/conf.avail/48-spacing.conf",
-    "/usr/share/fontconfig/conf.avail/49-sansserif.conf",
-    "/etc/fonts/conf.avail/57-dejavu-sans.conf",
-    "/etc/fonts/conf.avail/57-dejavu-sans-mono.conf",
-    "/etc/fonts/conf.avail/57-dejavu-serif.conf",
-    "/usr/share/fontconfig/conf.avail/60-generic.conf",
-    "/usr/share/fontconfig/conf.avail/60-latin.conf",
-    "/usr/share/fontconfig/conf.avail/65-nonlatin.conf",
-    "/usr/share/fontconfig/conf.avail/70-no-bitmaps.conf",
-    "/usr/share/fontconfig/conf.avail/90-synthetic.conf",
-)
-
 # Deadlines, in seconds. Generous: two cores are shared by parallel builds and tests.
 START_DEADLINE = 20  # a start takes 2 s of splash and the layout
 RESTART_DEADLINE = 30  # a restart adds REVO's 3 s
@@ -208,17 +180,14 @@ def wait_for(what, probe, deadline=STEP_DEADLINE, interval=0.05):
 
 
 def write_fonts_conf(folder):
-    """A fontconfig file that shows the programs only the pinned faces, with its cache in
-    `folder`; gives its path (for FONTCONFIG_FILE)."""
+    """The unit tests' pinned fontconfig file (tests/fonts/fonts.conf.in: only the Liberation
+    and DejaVu faces) with its cache in `folder`; gives its path (for FONTCONFIG_FILE)."""
     os.makedirs(folder, exist_ok=True)
-    lines = ['<?xml version="1.0"?>', '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">', "<fontconfig>"]
-    lines += ["  <dir>%s</dir>" % d for d in PINNED_FONT_DIRS]
-    lines.append("  <cachedir>%s</cachedir>" % os.path.join(folder, "cache"))
-    lines += ['  <include ignore_missing="yes">%s</include>' % rules for rules in PINNED_FONT_RULES]
-    lines.append("</fontconfig>")
+    with open(os.path.join(SOURCE_DIR, "tests", "fonts", "fonts.conf.in"), encoding="utf-8") as template:
+        text = template.read().replace("@VELARION_FONT_CACHE@", os.path.join(folder, "cache"))
     path = os.path.join(folder, "fonts.conf")
     with open(path, "w", encoding="utf-8") as out:
-        out.write("\n".join(lines) + "\n")
+        out.write(text)
     return path
 
 
@@ -637,6 +606,8 @@ class VelarionTestCase(unittest.TestCase):
     def setUpClass(cls):
         if not PROGRAM_DIR or not os.path.isfile(os.path.join(PROGRAM_DIR, "VELARION")):
             raise AssertionError("VELARION_PROGRAM_DIR must name the build's program folder (run through CTest)")
+        if not SOURCE_DIR or not os.path.isdir(os.path.join(SOURCE_DIR, "tests", "fonts")):
+            raise AssertionError("VELARION_SOURCE_DIR must name the source tree (run through CTest)")
         tools = ("Xvfb", "xdotool") + (("icewm",) if cls.WINDOW_MANAGER == "icewm" else ())
         for tool in tools:
             if not shutil.which(tool):
