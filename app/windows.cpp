@@ -175,8 +175,7 @@ void Windows::bringToFront()
         form2().bringReaderBack();
     if (!reader->isVisible())
         return; // its frame is still being laid out; it shows by itself
-    reader->raise();
-    reader->activateWindow();
+    reader->bringForward(); // minimised through its taskbar entry, it comes back too
     if (FormWindow *catalogue = window(WindowName::Catalogue); catalogue && catalogue->isVisible()) {
         catalogue->raise();
         catalogue->activateWindow();
