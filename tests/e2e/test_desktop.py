@@ -59,7 +59,7 @@ class OnADesktop(VelarionTestCase):
             self.assertIsNone(self.screenshot(box).getcolors(1), "%s shows a number" % number)
         self.check_nothing_of_the_taskbar_over_the_book()
 
-    def check_in_front(self, window, run):
+    def check_in_front(self, window):
         """The window stands above every window of the screen but the taskbar (whose layer is
         above all ordinary windows), and clear of the taskbar."""
         stack = [w for w in self.windows() if w.pid != self.wm.process.pid]
@@ -94,7 +94,7 @@ class OnADesktop(VelarionTestCase):
         # A question over the full-screen reader: in front, readable, answered by a key.
         self.click(catalogue, CATALOGUE_CONTROLS["Iztrii"])
         question = self.wait_message_box(run, DELETE_QUESTION)
-        self.check_in_front(question, run)
+        self.check_in_front(question)
         self.assertIn("Как се чете с Веларион", self.message_text(question))
         self.key("Escape", into=question)
         self.wait_window_gone(question)
@@ -104,7 +104,7 @@ class OnADesktop(VelarionTestCase):
         self.make_folder(rows=None)
         run = self.start_velarion()
         box = self.wait_message_box(run, deadline=START_DEADLINE)
-        self.check_in_front(box, run)
+        self.check_in_front(box)
         self.assertIn("BAZA.mdb", self.message_text(box))
         self.key("Return", into=box)
         self.assertNotEqual(self.wait_for_exit(run), 0)
@@ -121,7 +121,7 @@ class OnADesktop(VelarionTestCase):
         # The settings window comes in front of the reader and goes by its frame's close button.
         self.click_reader("B4")
         settings = self.wait_window(SETTINGS, run)
-        self.check_in_front(settings, run)
+        self.check_in_front(settings)
         self.click_frame_button(settings, "Close")
         self.wait_window_gone(settings)
         self.xdotool("mousemove", self.SCREEN[0] // 2, self.SCREEN[1] - 3)  # no tooltip over the book
@@ -131,7 +131,7 @@ class OnADesktop(VelarionTestCase):
         # The closing question takes the keyboard as it shows: Enter answers it.
         self.click_reader("B6")
         question = self.wait_message_box(run, CLOSING_QUESTION)
-        self.check_in_front(question, run)
+        self.check_in_front(question)
         self.assertIn("Желаете ли да запомня страницата", self.message_text(question))
         wait_for("the closing question to take the keyboard", lambda: self.has_keyboard(question))
         self.key("Return")
