@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/user_settings.h"
+
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
@@ -34,8 +36,9 @@ public:
 
     // Book typography (justified, hyphenated pages) as this user last chose it: on until turned off.
     virtual bool bookTypography() const = 0;
-    // Remembers the choice for this user's next start.
-    virtual void setBookTypography(bool on) = 0;
+    // Remembers the choice for this user's next start; it holds for this run even where it could not
+    // be written, and then says why.
+    virtual std::optional<usersettings::SaveFailure> setBookTypography(bool on) = 0;
 
     virtual MessageAnswer messageBox(
         QWidget *parent, const QString &title, const QString &text, MessageIcon icon, MessageButtons buttons)

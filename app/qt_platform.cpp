@@ -1,5 +1,8 @@
 #include "app/qt_platform.h"
 
+#include "settings/bulgarian_faces.h"
+#include "settings/style_names.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -12,9 +15,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <cstdlib>
 
 namespace {
@@ -65,6 +72,76 @@ void hideUnusedFontEffects(QFontDialog &dialog)
         sample->setMinimumHeight(3 * QFontMetrics(sample->font()).height());
 }
 
+// One of the chooser's lists, found by the caption the chooser gives it.
+QListView *chooserList(QFontDialog &dialog, const char *caption)
+{
+    const QString text = QCoreApplication::translate("QFontDialog", caption);
+    for (QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (label->text() == text)
+            return qobject_cast<QListView *>(label->buddy());
+    }
+    return nullptr;
+}
+
+// A book set in a face without all the Bulgarian letters would show other faces' letters or empty
+// boxes, so such faces are not offered at all. The face in use stays chosen when it is offered.
+void offerOnlyBulgarianFaces(QFontDialog &dialog)
+{
+    QListView *families = chooserList(dialog, "&Font");
+    auto *model = families ? qobject_cast<QStringListModel *>(families->model()) : nullptr;
+    if (!model)
+        return;
+    const QString current = families->currentIndex().data().toString();
+    // Looking into every face takes a while; Qt's font database stays as it was at the start anyway.
+    static const QStringList bulgarian = bulgarianfaces::families();
+    QStringList offered = model->stringList();
+    offered.removeIf([](const QString &family) { return !bulgarian.contains(family); });
+    if (offered == model->stringList())
+        return;
+    model->setStringList(offered);
+    families->setCurrentIndex(model->index(std::max(0, int(offered.indexOf(current)))));
+}
+
+// Shows a face's style names in Qt's Bulgarian words; the chooser still works with the face's own.
+class StyleNameDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &) const override
+    {
+        return stylenames::shown(value.toString());
+    }
+};
+
+void showStyleNamesInBulgarian(QFontDialog &dialog)
+{
+    QListView *styles = chooserList(dialog, "Font st&yle");
+    if (!styles)
+        return;
+    styles->setItemDelegate(new StyleNameDelegate(styles));
+    // The box above the list names the style picked in it.
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>()) {
+        if (edit->focusProxy() != styles)
+            continue;
+        const auto translate = [edit] {
+            const QSignalBlocker blocker(edit);
+            edit->setText(stylenames::shown(edit->text()));
+        };
+        QObject::connect(edit, &QLineEdit::textChanged, edit, translate);
+        translate();
+    }
+}
+
+// The preview shows Bulgarian text, every letter of the alphabet, from its beginning where it is
+// wider than the box.
+void showBulgarianSample(QFontDialog &dialog)
+{
+    if (auto *sample = dialog.findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"))) {
+        sample->setText(bulgarianfaces::sample());
+        sample->setCursorPosition(0);
+    }
+}
+
 } // namespace
 
 QSize QtPlatform::screenSize() const
@@ -88,14 +165,16 @@ QString QtPlatform::runtimeFolder() const { return m_runtimeFolder; }
 
 QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
 
-bool QtPlatform::bookTypography() const { return usersettings::bookTypography(m_settingsFile); }
-
-void QtPlatform::setBookTypography(bool on)
+bool QtPlatform::bookTypography() const
 {
-    // The choice still holds for this run; only the next start will not know it.
-    if (!usersettings::setBookTypography(m_settingsFile, on))
-        qWarning("Velarion: the choice of book typography could not be saved in %s",
-            qUtf8Printable(m_settingsFile));
+    return m_bookTypographyThisRun ? *m_bookTypographyThisRun : usersettings::bookTypography(m_settingsFile);
+}
+
+std::optional<usersettings::SaveFailure> QtPlatform::setBookTypography(bool on)
+{
+    // Held here as well, so that a choice the file could not take still holds for this run.
+    m_bookTypographyThisRun = on;
+    return usersettings::setBookTypography(m_settingsFile, on);
 }
 
 MessageAnswer QtPlatform::messageBox(
@@ -143,10 +222,10 @@ std::optional<QColor> QtPlatform::chooseColour(QWidget *parent, const QColor &in
 
 std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initial)
 {
-    // The chooser lists the installed faces; a classic name such as "Arial" is not among them but
-    // is drawn in its substitute. The chooser starts on the face the text is really drawn in, and
-    // that face chosen again gives back the name it was asked for; so does the size, which the
-    // chooser may show rounded (14.25 as 14).
+    // The chooser lists the installed faces that set Bulgarian; a classic name such as "Arial" is
+    // not among them but is drawn in its substitute. The chooser starts on the face the text is
+    // really drawn in, and that face chosen again gives back the name it was asked for; so does
+    // the size, which the chooser may show rounded (14.25 as 14).
     // The style goes by the face's own name for it: the chooser compares style names as text,
     // and the translated name of the normal style matches none of them.
     const QFontInfo drawnIn(initial);
@@ -156,6 +235,9 @@ std::optional<QFont> QtPlatform::chooseFont(QWidget *parent, const QFont &initia
     QFontDialog dialog(shown, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     hideUnusedFontEffects(dialog);
+    offerOnlyBulgarianFaces(dialog);
+    showStyleNamesInBulgarian(dialog);
+    showBulgarianSample(dialog);
     const QFont offered = dialog.currentFont();
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -22,7 +22,7 @@ public:
     QString runtimeFolder() const override;
     QDateTime now() const override;
     bool bookTypography() const override;
-    void setBookTypography(bool on) override;
+    std::optional<usersettings::SaveFailure> setBookTypography(bool on) override;
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
         MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
@@ -36,4 +36,5 @@ private:
     QString m_runtimeFolder;
     QString m_settingsFile;
     std::function<void()> m_beforeEnd;
+    std::optional<bool> m_bookTypographyThisRun; // what the user chose, whether or not it was kept
 };

@@ -21,8 +21,8 @@ Prepared prepare(const QString &xdgRuntimeDir, const QString &temporaryFolder);
 
 enum class Kind { File, Socket };
 
-// Empty when nothing (that can be seen) stands at `path`, or when it is a `kind` of the user's own that no one else
-// may change; otherwise why it must not be used, in Bulgarian.
+// Empty when nothing (that can be seen) stands at `path`, or when it is a `kind` of the user's own that no
+// one else may change; otherwise why it must not be used, in Bulgarian.
 QString refusal(const QString &path, Kind kind);
 
 } // namespace runtimefolder

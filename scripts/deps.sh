@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libxcb1-dev
-    fontconfig fonts-liberation2
+    fontconfig fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
     xvfb x11-utils xdotool imagemagick xclip python3 python3-pil python3-xlib icewm
     wbulgarian antiword
     libhyphen-dev libhyphen0 hyphen-bg

@@ -228,8 +228,12 @@ void FormN::Picture3_Click()
 void FormN::BookTypography_Click()
 {
     const bool on = BookTypography->isChecked();
-    // Taken and kept for the next start even while no text is loaded to lay out again.
-    Windows::the().platform().setBookTypography(on);
+    // Taken and kept for the next start even while no text is loaded to lay out again. A choice
+    // that cannot be kept is still taken, and the user hears so before the book changes.
+    Platform &platform = Windows::the().platform();
+    if (const auto failure = platform.setBookTypography(on))
+        platform.messageBox(
+            this, QStringLiteral("Веларион"), failure->message(), MessageIcon::Warning, MessageButtons::Ok);
     ReaderCalls *r = reader();
     if (!r)
         return;

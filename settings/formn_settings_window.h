@@ -14,7 +14,8 @@ class QLabel;
 // reader, applied at once. A typeface, size or typography change makes the reader lay the text out
 // again from its first page; a colour change repaints the two pages and keeps the reader where it is.
 // The reader holds what was chosen; only the typography is also kept for the user's next start,
-// through the platform. The standard colour and font choosers come from the platform.
+// through the platform, and the user is told when it cannot be. The standard colour and font
+// choosers come from the platform.
 class FormN final : public FormWindow {
     Q_OBJECT
 public:

@@ -1,14 +1,19 @@
 #include "app/bulgarian_translations.h"
 #include "app/qt_platform.h"
+#include "settings/bulgarian_faces.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -60,6 +65,26 @@ class TestQtPlatform : public QObject {
         }
         if (!buttons.isEmpty())
             buttons.first()->click();
+    }
+
+    // One of the font chooser's lists, by the caption that a user reads above it.
+    static QListView *chooserList(QWidget *dialog, const char *caption)
+    {
+        const QString text = QCoreApplication::translate("QFontDialog", caption);
+        for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text() == text)
+                return qobject_cast<QListView *>(label->buddy());
+        }
+        return nullptr;
+    }
+
+    static int rowOf(const QListView *list, const QString &text)
+    {
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->index(row, 0).data().toString() == text)
+                return row;
+        }
+        return -1;
     }
 
 private slots:
@@ -152,6 +177,62 @@ private slots:
         QVERIFY(chosen);
         QCOMPARE(chosen->family(), face);
         QCOMPARE(chosen->pointSizeF(), points);
+    }
+
+    void fontChooserOffersOnlyFacesThatSetBulgarian()
+    {
+        QStringList listed;
+        QString sample;
+        QString sampleWithAnotherFace;
+        QStringList stylesShown;
+        QString styleBoxShows;
+        whenModalShows([&](QWidget *dialog) {
+            QListView *families = chooserList(dialog, "&Font");
+            QListView *styles = chooserList(dialog, "Font st&yle");
+            const auto *sampleEdit
+                = dialog->findChild<QLineEdit *>(QStringLiteral("qt_fontDialog_sampleEdit"));
+            if (families && styles && sampleEdit) {
+                for (int row = 0; row < families->model()->rowCount(); ++row)
+                    listed << families->model()->index(row, 0).data().toString();
+                sample = sampleEdit->text();
+                // Another face, and its bold style by the face's own name for it.
+                families->setCurrentIndex(families->model()->index(rowOf(families, "DejaVu Serif"), 0));
+                sampleWithAnotherFace = sampleEdit->text();
+                const auto *delegate = qobject_cast<QStyledItemDelegate *>(styles->itemDelegate());
+                for (int row = 0; delegate && row < styles->model()->rowCount(); ++row)
+                    stylesShown << delegate->displayText(styles->model()->index(row, 0).data(), QLocale());
+                styles->setCurrentIndex(styles->model()->index(rowOf(styles, "Bold"), 0));
+                for (const QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+                    if (edit->focusProxy() == styles)
+                        styleBoxShows = edit->text();
+                }
+            }
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QFont inUse(QStringLiteral("Arial"));
+        inUse.setPointSize(12);
+        const std::optional<QFont> chosen = m_platform.chooseFont(nullptr, inUse);
+
+        // The tests' own fonts hold a face without Cyrillic; it is not offered.
+        QVERIFY(QFontDatabase::families().contains(QStringLiteral("DejaVu Math TeX Gyre")));
+        QVERIFY(!listed.contains(QStringLiteral("DejaVu Math TeX Gyre")));
+        QStringList bulgarian = bulgarianfaces::families();
+        bulgarian.sort();
+        listed.sort();
+        QCOMPARE(listed, bulgarian);
+        // The preview is Bulgarian text, whatever face it shows.
+        QCOMPARE(sample, bulgarianfaces::sample());
+        QCOMPARE(sampleWithAnotherFace, bulgarianfaces::sample());
+        // DejaVu Serif's own names are Book, Bold, Italic...: they read in Qt's Bulgarian words,
+        // and choosing one still gives that style.
+        QVERIFY2(stylesShown.contains(QStringLiteral("Нормален"))
+                && stylesShown.contains(QStringLiteral("Удебелен"))
+                && stylesShown.contains(QStringLiteral("Удебелен Курсив")),
+            qPrintable(stylesShown.join(", ")));
+        QCOMPARE(styleBoxShows, QStringLiteral("Удебелен"));
+        QVERIFY(chosen);
+        QCOMPARE(chosen->family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(chosen->bold());
     }
 
     void questionIsAnsweredOnlyByItsButtons_data()

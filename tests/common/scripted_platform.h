@@ -24,6 +24,8 @@ public:
     QString runtime; // ProgramFolder gives it a folder of its own
     QDateTime clock = QDateTime::currentDateTime();
     bool keptBookTypography = true; // the user's kept choice, as a settings file would hold it
+    std::optional<usersettings::SaveFailure>
+        settingsWriteFailure; // when set, every save of a choice fails so
 
     QQueue<MessageAnswer> answers; // next message box answers; Ok, or Yes for Yes/No, when empty
     QQueue<QString> fileNames;
@@ -43,7 +45,12 @@ public:
     QString runtimeFolder() const override { return runtime; }
     QDateTime now() const override { return clock; }
     bool bookTypography() const override { return keptBookTypography; }
-    void setBookTypography(bool on) override { keptBookTypography = on; }
+    // The choice holds for the run either way, as the real platform holds it.
+    std::optional<usersettings::SaveFailure> setBookTypography(bool on) override
+    {
+        keptBookTypography = on;
+        return settingsWriteFailure;
+    }
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,
         MessageButtons buttons) override;
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;

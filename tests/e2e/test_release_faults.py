@@ -9,7 +9,7 @@ import sqlite3
 import unittest
 
 from velarion_e2e import (CATALOGUE, CATALOGUE_CONTROLS, CLOSING_QUESTION, VelarionTestCase, numbered_tale,
-                          wait_for)
+                          read_only_mount, wait_for)
 
 WORK = "Първа приказка"
 AUTHOR = "Народни приказки"
@@ -43,13 +43,6 @@ def file_size_limit(limit):
         signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
         resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
     return apply
-
-
-def read_only_mount(folder):
-    """A wrapper that runs the program with `folder` mounted read-only (a user and mount namespace
-    of its own: the permission bits would not stop the superuser the tests run as)."""
-    return ["unshare", "-rm", "sh", "-c",
-            'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"', "sh", folder]
 
 
 class ReleaseFaults(VelarionTestCase):

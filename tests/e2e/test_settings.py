@@ -1,9 +1,12 @@
-"""The settings window's typeface, size and colour as the pages show them, and hiding the reader
-to its taskbar window and back."""
+"""The settings window's typeface, size and colour as the pages show them, the font chooser's
+faces and preview, and hiding the reader to its taskbar window and back."""
 
+import os
+import re
+import subprocess
 import unittest
 
-from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, READER, SETTINGS, SETTINGS_CONTROLS,
+from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, READER, SETTINGS, SETTINGS_CONTROLS, SOURCE_DIR,
                           TASKBAR, VelarionTestCase, numbered_tale, wait_for)
 
 TITLE = "Приказка за цветовете"
@@ -16,6 +19,12 @@ DESK = (255, 192, 128)  # the reader's own desk colour, which the settings do no
 def record_colour(rgb):
     """A colour as a reading state writes it: 0x00BBGGRR."""
     return rgb[2] << 16 | rgb[1] << 8 | rgb[0]
+
+
+# The tests' own fonts: DejaVu, whose math face has no Cyrillic, Liberation, and a face that
+# covers Russian but lacks Ѝ and ѝ.
+PINNED_FONTS = os.path.join(SOURCE_DIR, "tests", "fonts", "fonts.conf")
+NOT_BULGARIAN = ("DejaVu Math TeX Gyre", "Velarion Partial Cyrillic")
 
 
 class ChangingTheLook(VelarionTestCase):
@@ -73,6 +82,50 @@ class ChangingTheLook(VelarionTestCase):
             self.wait_window_gone(taskbar)
             self.assertTrue(self.same_image(self.wait_screen_settled(self.book()), pages),
                             "the reader comes back with its pages as they were")
+        self.assertTrue(run.alive())
+
+
+class FontChooser(VelarionTestCase):
+
+    def environment(self):
+        env = super().environment()
+        env["FONTCONFIG_FILE"] = PINNED_FONTS
+        return env
+
+    def test_offers_only_faces_with_every_bulgarian_letter_and_a_cyrillic_sample(self):
+        installed = subprocess.run(["fc-list", ":", "family"], env=self.environment(), capture_output=True,
+                                   text=True, check=True).stdout.splitlines()
+        for face in NOT_BULGARIAN:
+            self.assertIn(face, installed, "the program's fonts hold faces that cannot set Bulgarian")
+        self.make_folder([(TITLE, "Народни приказки", "")], {TITLE: numbered_tale(10)})
+        run = self.start_velarion()
+        self.wait_reader(run)
+        self.click_reader("B4")
+        settings = self.wait_window(SETTINGS, run)
+        before = self.window_ids(run)
+        self.click(settings, SETTINGS_CONTROLS["Picture3"])
+        chooser = self.wait_new_window(run, before, "the font chooser")
+
+        # The faces' list has the keys: each face in turn, copied from the list, to its end.
+        listed = [self.copied("Home", "ctrl+c", into=chooser)]
+        while len(listed) < 100:
+            face = self.copied("Down", "ctrl+c")
+            if face == listed[-1]:
+                break
+            listed.append(face)
+        self.assertIn("DejaVu Sans", listed)
+        self.assertIn("Liberation Serif", listed)
+        for face in NOT_BULGARIAN:
+            self.assertNotIn(face, listed)
+
+        # The preview follows the lists of faces, styles and sizes in the keyboard's order.
+        sample = self.copied("Tab", "Tab", "Tab", "ctrl+a", "ctrl+c")
+        letters = re.sub(r"\W", "", sample)
+        self.assertGreaterEqual(len(letters), 10, sample)
+        self.assertRegex(letters, r"^[\u0400-\u04FF]+$", "the preview is in Cyrillic letters")
+
+        self.key("Escape")
+        self.wait_window_gone(chooser)
         self.assertTrue(run.alive())
 
 

@@ -4,8 +4,8 @@ plain lines, and the choice is kept for the user's next start, outside the catal
 import os
 import unittest
 
-from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, SETTINGS, SETTINGS_CONTROLS, VelarionTestCase,
-                          numbered_tale, wait_for)
+from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, MESSAGE, SETTINGS, SETTINGS_CONTROLS,
+                          VelarionTestCase, numbered_tale, read_only_mount, wait_for)
 
 TITLE = "Приказка за набора"
 
@@ -115,6 +115,43 @@ class TurnedOffBeforeAnyWorkIsOpen(TypographyCase):
         run = self.start_velarion()
         self.assertTrue(self.same_image(self.open_the_work(run), opened),
                         "the work opened after the choice is laid out as a plain start lays it out")
+
+
+class ChoiceThatCannotBeKept(TypographyCase):
+
+    def test_the_user_is_told_and_the_choice_holds_until_the_end(self):
+        self.make_folder([(TITLE, "Народни приказки", "")], {TITLE: numbered_tale(60)})
+        config = os.path.join(self.private, "home", "config")
+        os.makedirs(config)
+        kept = os.path.join(config, "Velarion.conf")
+        run = self.start_velarion(wrapper=read_only_mount(config))
+        book_typography = self.open_the_work(run)
+        first_numbers = self.screenshot(self.numbers())
+
+        self.click_reader("B4")
+        settings = self.wait_window(SETTINGS, run)
+        checked = self.screenshot(self.settings_box(settings))
+        self.click(settings, SETTINGS_CONTROLS["BookTypography"])
+        box = self.wait_message_box(run)
+        text = " ".join(self.message_text(box).split())
+        self.assertIn("Изборът на книжен набор не може да бъде запазен в „%s“" % kept, text)
+        self.assertIn("папката „%s“ е само за четене" % config, text)
+        self.assertIn("Той ще важи само докато програмата работи.", text)
+        self.key("Return", into=box)
+        self.wait_window_gone(box)
+
+        # The choice holds: the book is laid out again from page 1 in plain lines, and the box
+        # shows it turned off; nothing was written and no second message follows.
+        self.wait_window_gone(settings)
+        self.wait_screen_change(self.book(), book_typography)
+        self.wait_screen_settled(self.book())
+        self.assertTrue(self.same_image(self.screenshot(self.numbers()), first_numbers), "pages 1 and 2 on show")
+        self.assertFalse(self.message_boxes(run), "one message for one failed save")
+        self.click_reader("B4")
+        settings = self.wait_window(SETTINGS, run)
+        self.assertFalse(self.same_image(self.screenshot(self.settings_box(settings)), checked),
+                         "the box is unchecked")
+        self.assertFalse(os.path.exists(kept))
 
 
 class SamePagesInBothTypographies(TypographyCase):

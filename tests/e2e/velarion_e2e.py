@@ -154,6 +154,13 @@ def numbered_tale(paragraphs, seed=1):
     return "\n".join(lines) + "\n"
 
 
+def read_only_mount(folder):
+    """A wrapper that runs the program with `folder` mounted read-only (a user and mount namespace
+    of its own: the permission bits would not stop the superuser the tests run as)."""
+    return ["unshare", "-rm", "sh", "-c",
+            'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" && exec "$2"', "sh", folder]
+
+
 Window = namedtuple("Window", "id title pid x y width height")
 TaskButton = namedtuple("TaskButton", "id x y width height")
 
@@ -180,11 +187,15 @@ def wait_for(what, probe, deadline=STEP_DEADLINE, interval=0.05):
 
 
 def write_fonts_conf(folder):
-    """The unit tests' pinned fontconfig file (tests/fonts/fonts.conf.in: only the Liberation
-    and DejaVu faces) with its cache in `folder`; gives its path (for FONTCONFIG_FILE)."""
+    """A fontconfig file for the programs of one class: the tests' pinned faces
+    (tests/fonts/fonts.conf) with the font cache in `folder`; gives its path (for
+    FONTCONFIG_FILE)."""
     os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(SOURCE_DIR, "tests", "fonts", "fonts.conf.in"), encoding="utf-8") as template:
-        text = template.read().replace("@VELARION_FONT_CACHE@", os.path.join(folder, "cache"))
+    pinned = os.path.join(SOURCE_DIR, "tests", "fonts", "fonts.conf")
+    # The first cache folder named is the one written.
+    text = ('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+            "<fontconfig>\n  <cachedir>%s</cachedir>\n  <include>%s</include>\n</fontconfig>\n"
+            % (os.path.join(folder, "cache"), pinned))
     path = os.path.join(folder, "fonts.conf")
     with open(path, "w", encoding="utf-8") as out:
         out.write(text)
@@ -956,6 +967,20 @@ class VelarionTestCase(unittest.TestCase):
             selected = self.selection("primary")
             return selected if selected != unread else ""
         return wait_for("the message box's text in the primary selection", text, STEP_DEADLINE)
+
+    def copied(self, *keys, into=None):
+        """Presses keys that copy something (ctrl+c, after ctrl+a in a text box) and gives the
+        clipboard's text once it is this copy's, not an earlier one's."""
+        unread = "\u2400 nothing copied yet"
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=unread.encode("utf-8"),
+                       env={"DISPLAY": self.x.name}, timeout=STEP_DEADLINE,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.key(*keys, into=into)
+
+        def text():
+            now = self.selection("clipboard")
+            return now if now != unread else ""
+        return wait_for("the copied text in the clipboard", text, STEP_DEADLINE)
 
     def selection(self, which="clipboard"):
         """The text of an X selection (primary or clipboard), empty when there is none."""

@@ -280,6 +280,7 @@ private slots:
         }
         QVERIFY(!settings.BookTypography->isChecked());
         QVERIFY(!m_platform.keptBookTypography);
+        QVERIFY(m_platform.messages.isEmpty());
         QCOMPARE(settings.Label4->text(), QStringLiteral("Nov"));
 
         QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
@@ -327,6 +328,36 @@ private slots:
             QVERIFY(!pane->format().bookTypography);
         restarted.B4_Click();
         QVERIFY(!Windows::the().formN().BookTypography->isChecked());
+    }
+
+    void typographyThatCannotBeKeptStillHoldsAndTheUserIsTold()
+    {
+        const usersettings::SaveFailure failure { QStringLiteral("/home/читател/.config/Velarion.conf"),
+            QStringLiteral("папката „/home/читател/.config“ е само за четене") };
+        m_platform.settingsWriteFailure = failure;
+        Form1 &reader = startReader();
+        FormN &settings = settingsOverBook(reader);
+        // The user is told before the book changes: the pages on show are those of the old choice.
+        std::optional<bool> typographyWhileTold;
+        m_platform.whileShowing = [&](const ScriptedPlatform::Message &) {
+            typographyWhileTold = reader.l2->format().bookTypography;
+        };
+
+        // Each failed save is told once, and each choice is taken all the same.
+        for (const bool on : { false, true }) {
+            m_platform.messages.clear();
+            if (!settings.isVisible())
+                reader.B4_Click();
+            QTest::mouseClick(settings.BookTypography, Qt::LeftButton);
+            QCOMPARE(m_platform.messages.size(), 1);
+            QCOMPARE(m_platform.messages[0].text, failure.message());
+            QCOMPARE(m_platform.messages[0].icon, MessageIcon::Warning);
+            QCOMPARE(m_platform.messages[0].buttons, MessageButtons::Ok);
+            QCOMPARE(typographyWhileTold, std::optional<bool>(!on));
+            QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == QLatin1String("2") && !reader.isTurning(), 2000);
+            QCOMPARE(reader.l2->format().bookTypography, on);
+            QCOMPARE(m_platform.bookTypography(), on);
+        }
     }
 
     void withoutATextOnlyTheTypeChanges()
