@@ -25,6 +25,8 @@ test_packages=(
     fonts-dejavu-core fonts-dejavu-extra
     # The end-to-end suite: an X server, real input, screenshots and the clipboard.
     xvfb x11-utils xdotool imagemagick xclip python3 python3-pil python3-xlib
+    # A light window manager with a taskbar, for the suite's runs on a desktop.
+    icewm
     # The packaging checks: the desktop's own validators and man.
     desktop-file-utils appstream groff-base man-db
     # The benchmark's Bulgarian word list.

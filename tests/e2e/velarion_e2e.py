@@ -1,7 +1,8 @@
 """The end-to-end framework: the real VELARION and REVO in a temporary program folder, under a
-private Xvfb with no window manager, driven with real input through the X server (XTEST, by
-xdotool). Results are read from the window list, from screenshots, from BAZA.mdb and from the
-folder's files. Every wait is a poll with a deadline that fails the test with a clear message.
+private Xvfb (with no window manager, or with IceWM and its taskbar), driven with real input
+through the X server (XTEST, by xdotool). Results are read from the window list, from
+screenshots, from BAZA.mdb and from the folder's files. Every wait is a poll with a deadline that
+fails the test with a clear message. The programs see only the pinned fonts (fonts.conf).
 
 See README.md in this folder for how to run, add and debug a test.
 """
@@ -12,12 +13,13 @@ import signal
 import sqlite3
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 from collections import namedtuple
 
 from PIL import ImageChops, ImageGrab
-from Xlib import X, Xatom, display as xdisplay, error as xerror, protocol
+from Xlib import X, Xatom, Xutil, display as xdisplay, error as xerror, protocol
 
 PROGRAM_DIR = os.environ.get("VELARION_PROGRAM_DIR", "")
 SOURCE_DIR = os.environ.get("VELARION_SOURCE_DIR", "")
@@ -160,6 +162,7 @@ def read_only_mount(folder):
 
 
 Window = namedtuple("Window", "id title pid x y width height")
+TaskButton = namedtuple("TaskButton", "id x y width height")
 
 
 def box_of(window):
@@ -183,11 +186,32 @@ def wait_for(what, probe, deadline=STEP_DEADLINE, interval=0.05):
         time.sleep(interval)
 
 
+def write_fonts_conf(folder):
+    """A fontconfig file for the programs of one class: the tests' pinned faces
+    (tests/fonts/fonts.conf) with the font cache in `folder`; gives its path (for
+    FONTCONFIG_FILE)."""
+    os.makedirs(folder, exist_ok=True)
+    pinned = os.path.join(SOURCE_DIR, "tests", "fonts", "fonts.conf")
+    # The first cache folder named is the one written.
+    text = ('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+            "<fontconfig>\n  <cachedir>%s</cachedir>\n  <include>%s</include>\n</fontconfig>\n"
+            % (os.path.join(folder, "cache"), pinned))
+    path = os.path.join(folder, "fonts.conf")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+    return path
+
+
 class XServer:
-    """A private Xvfb on a free display, with a connection that reads the window list."""
+    """A private Xvfb on a free display, with a connection that reads the window list.
+
+    With a window manager (`managed`), top-level windows live inside its frames: the window list
+    gives the programs' own (client) windows, in the frames' stacking order, with their place in
+    root coordinates."""
 
     def __init__(self, width, height, log_path):
         self.width, self.height = width, height
+        self.managed = False
         read_end, write_end = os.pipe()
         self._log = open(log_path, "ab")
         # -displayfd: the server picks a free display and writes its number once it is ready.
@@ -232,45 +256,331 @@ class XServer:
             self._atoms[name] = self.connection.intern_atom(name)
         return self._atoms[name]
 
+    def window(self, window_id):
+        return self.connection.create_resource_object("window", window_id)
+
+    def client_of(self, top):
+        """The program's window that a root child stands for: the child itself with no window
+        manager (and for a program's unmanaged windows, such as popups), else the window inside
+        the frame that carries WM_STATE; None for the window manager's own windows."""
+        if not self.managed or self._has_wm_state(top):
+            return top
+        client = self._client_inside(top, 3)
+        if client is None and top.get_full_property(self.atom("_NET_WM_PID"), Xatom.CARDINAL) is not None:
+            return top  # a program's window the manager leaves alone: a popup, one never shown
+        return client
+
+    def _has_wm_state(self, window):
+        return window.get_full_property(self.atom("WM_STATE"), X.AnyPropertyType) is not None
+
+    def _client_inside(self, frame, depth):
+        # The client carries WM_STATE once managed; a program's window caught while the window
+        # manager puts it into its frame is known by its pid.
+        for child in frame.query_tree().children:
+            if self._has_wm_state(child) or child.get_full_property(self.atom("_NET_WM_PID"), Xatom.CARDINAL):
+                return child
+            found = self._client_inside(child, depth - 1) if depth > 1 else None
+            if found is not None:
+                return found
+        return None
+
+    def describe(self, client):
+        """A client window as a Window: its title, its pid and its place in root coordinates."""
+        pid_property = client.get_full_property(self.atom("_NET_WM_PID"), Xatom.CARDINAL)
+        window_pid = pid_property.value[0] if pid_property else None
+        name = client.get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
+        title = name.value.decode("utf-8", "replace") if name else ""
+        geometry = client.get_geometry()
+        if self.managed:
+            origin = self.root.translate_coords(client, 0, 0)
+            x, y = origin.x, origin.y
+        else:
+            x, y = geometry.x, geometry.y
+        return Window(client.id, title, window_pid, x, y, geometry.width, geometry.height)
+
     def windows(self, pid=None, visible=True):
         """The top-level windows from the bottom of the stack to the top; with a pid, only that
-        process's; with visible, only those mapped and viewable."""
+        process's; with visible, only those mapped and viewable (a minimised one is not)."""
         found = []
         for child in self.root.query_tree().children:
             try:
-                attributes = child.get_attributes()
-                if visible and attributes.map_state != X.IsViewable:
+                client = self.client_of(child)
+                if client is None:
                     continue
-                pid_property = child.get_full_property(self.atom("_NET_WM_PID"), Xatom.CARDINAL)
-                window_pid = pid_property.value[0] if pid_property else None
-                if pid is not None and window_pid != pid:
+                if visible and client.get_attributes().map_state != X.IsViewable:
                     continue
-                name = child.get_full_property(self.atom("_NET_WM_NAME"), self.atom("UTF8_STRING"))
-                title = name.value.decode("utf-8", "replace") if name else ""
-                geometry = child.get_geometry()
+                window = self.describe(client)
             except xerror.XError:
                 continue  # gone while we looked
-            found.append(Window(child.id, title, window_pid, geometry.x, geometry.y,
-                                geometry.width, geometry.height))
+            if pid is None or window.pid == pid:
+                found.append(window)
         return found
 
+    def is_viewable(self, window_id):
+        """Whether a window is on the screen: mapped, and so are all its parents (a frame)."""
+        try:
+            return self.window(window_id).get_attributes().map_state == X.IsViewable
+        except xerror.XError:
+            return False
+
+    def wm_state(self, window_id):
+        """A window's states as a window manager keeps them: the EWMH ones in lower case without
+        their prefix ("fullscreen", "hidden", "skip_taskbar"...) and the ICCCM one ("normal",
+        "iconic", or "withdrawn" when WM_STATE is absent)."""
+        target = self.window(window_id)
+        states = set()
+        try:
+            net = target.get_full_property(self.atom("_NET_WM_STATE"), Xatom.ATOM)
+            icccm = target.get_full_property(self.atom("WM_STATE"), X.AnyPropertyType)
+        except xerror.XError:
+            return {"withdrawn"}
+        for atom in (net.value if net else ()):
+            states.add(self.connection.get_atom_name(atom).replace("_NET_WM_STATE_", "").lower())
+        states.add({1: "normal", 3: "iconic"}.get(icccm.value[0], "withdrawn") if icccm else "withdrawn")
+        return states
+
+    def active_window(self):
+        """The window the window manager calls active (_NET_ACTIVE_WINDOW), or None."""
+        active = self.root.get_full_property(self.atom("_NET_ACTIVE_WINDOW"), Xatom.WINDOW)
+        return active.value[0] if active and active.value[0] else None
+
     def minimise(self, window):
-        """What a window manager does when a taskbar entry minimises a window: it marks the window
-        iconic (WM_STATE) and unmaps it. The program sees its window minimised."""
-        target = self.connection.create_resource_object("window", window.id)
-        state = self.atom("WM_STATE")
-        target.change_property(state, state, 32, [3, 0])  # IconicState, no icon window
-        target.unmap()
+        """What a taskbar's minimise does. Under a window manager: the ICCCM request to make the
+        window iconic. With none: what a window manager would do, mark it iconic (WM_STATE) and
+        unmap it. The program sees its window minimised."""
+        target = self.window(window.id)
+        if self.managed:
+            message = protocol.event.ClientMessage(
+                window=target, client_type=self.atom("WM_CHANGE_STATE"), data=(32, [3, 0, 0, 0, 0]))
+            self.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        else:
+            state = self.atom("WM_STATE")
+            target.change_property(state, state, 32, [3, 0])  # IconicState, no icon window
+            target.unmap()
         self.connection.flush()
 
     def request_close(self, window):
         """What a window manager's close box (or a taskbar's Close) sends."""
-        target = self.connection.create_resource_object("window", window.id)
+        target = self.window(window.id)
         message = protocol.event.ClientMessage(
             window=target, client_type=self.atom("WM_PROTOCOLS"),
             data=(32, [self.atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
         target.send_event(message, event_mask=X.NoEventMask)
         self.connection.flush()
+
+
+class MapWatch:
+    """Records every window that comes on the screen while it runs, with its title: a window
+    shown for a moment between two polls is seen too. It listens on a connection of its own to
+    the root's children (frames, popups, unmanaged windows) and to each top-level window the
+    programs create, whatever frame it goes into later."""
+
+    def __init__(self, x):
+        self._connection = xdisplay.Display(x.name)
+        self._root = self._connection.screen().root
+        self._name = self._connection.intern_atom("_NET_WM_NAME")
+        self._utf8 = self._connection.intern_atom("UTF8_STRING")
+        self.shown = []  # (window id, title) of every map seen, in order
+        self._root.change_attributes(event_mask=X.SubstructureNotifyMask)
+        for window in x.windows(visible=False):
+            self._listen(window.id)
+        self._connection.sync()
+        self._stopping = threading.Event()
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def _listen(self, window_id):
+        try:
+            self._connection.create_resource_object("window", window_id).change_attributes(
+                event_mask=X.StructureNotifyMask)
+        except xerror.XError:
+            pass
+
+    def _title(self, window, depth=0):
+        """The title of a window, or of the client inside it when it is a frame."""
+        try:
+            name = window.get_full_property(self._name, self._utf8)
+            if name:
+                return name.value.decode("utf-8", "replace")
+            if depth < 4:
+                for child in window.query_tree().children:
+                    title = self._title(child, depth + 1)
+                    if title:
+                        return title
+        except xerror.XError:
+            pass
+        return ""
+
+    def _run(self):
+        while not self._stopping.is_set():
+            while self._connection.pending_events():
+                event = self._connection.next_event()
+                if event.type == X.CreateNotify and event.parent.id == self._root.id:
+                    self._listen(event.window.id)
+                elif event.type == X.MapNotify:
+                    self.shown.append((event.window.id, self._title(event.window)))
+            time.sleep(0.005)
+
+    def stop(self):
+        self._stopping.set()
+        self._thread.join(5)
+        self._connection.close()
+
+
+class IceWM:
+    """IceWM with its taskbar and clock on an X server, configured privately and pinned: taskbar
+    at the bottom holding only task buttons (from the left edge) and the clock, click to focus,
+    the built-in theme, no tool, tray or monitor. Each client window gets one button, in an
+    order of no use to a test (see taskbar_entries)."""
+
+    PREFERENCES = {
+        "ShowTaskBar": 1, "TaskBarAtTop": 0, "TaskBarAutoHide": 0, "TaskBarKeepBelow": 0,
+        "TaskBarDoubleHeight": 0, "TaskBarShowClock": 1, "TaskBarClockLeds": 0, "TimeFormat": '"%H:%M:%S"',
+        # Nothing before the task buttons, nothing between them and the clock.
+        "TaskBarShowStartMenu": 0, "TaskBarShowWorkspaces": 0, "TaskBarShowWindowListMenu": 0,
+        "TaskBarShowShowDesktopButton": 0, "TaskBarShowCollapseButton": 0, "TaskBarShowTray": 0,
+        "TaskBarEnableSystemTray": 0, "TaskBarShowCPUStatus": 0, "TaskBarShowMEMStatus": 0,
+        "TaskBarShowNetStatus": 0, "TaskBarShowMailboxStatus": 0, "TaskBarShowAPMStatus": 0,
+        "EnableAddressBar": 0, "ShowAddressBar": 0,
+        # One button for every window of the workspace, dialogs too; no grouping.
+        "TaskBarShowWindows": 1, "TaskBarShowAllWindows": 0, "TaskBarShowTransientWindows": 1,
+        "TaskBarTaskGrouping": 0, "TaskBarShowWindowIcons": 1, "WorkspaceNames": '"1"',
+        # A full-screen window keeps the screen: the taskbar does not pop up at the bottom edge.
+        "TaskBarFullscreenAutoShow": 0,
+        # Focus only by clicks and activation; new windows take it as they map; a click that
+        # misses every window opens no desktop menu.
+        "ClickToFocus": 1, "FocusOnMap": 1, "FocusOnAppRaise": 1, "RequestFocusOnAppRaise": 1,
+        "DelayPointerFocus": 0, "FocusRequestFlashTime": 0, "UseRootButtons": 0,
+        "ToolTipDelay": 5000, "KeyboardLayouts": '""', "SupportSemitransparency": 0,
+    }
+
+    def __init__(self, x, folder, fonts_conf, log_path):
+        self._x = x
+        self._pairs = {}  # task button id -> client window id, as told apart so far
+        config = os.path.join(folder, "icewm")
+        os.makedirs(config, exist_ok=True)
+        with open(os.path.join(config, "preferences"), "w") as out:
+            out.writelines("%s=%s\n" % item for item in self.PREFERENCES.items())
+        contents = {"theme": 'Theme="default/default.theme"\n', "focus_mode": "FocusMode=1\n",
+                    # Empty: no quick-launch buttons (Debian's list shows those whose programs
+                    # the machine has), no per-program window options, no menus, no key bindings.
+                    "toolbar": "", "winoptions": "", "menu": "", "programs": "", "keys": ""}
+        for name, text in contents.items():
+            with open(os.path.join(config, name), "w") as out:
+                out.write(text)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "DISPLAY": x.name, "HOME": folder,
+               "ICEWM_PRIVCFG": config, "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+               "FONTCONFIG_FILE": fonts_conf, "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+        self._log = open(log_path, "ab")
+        self.process = subprocess.Popen(["icewm"], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self._log, stderr=self._log)
+        x.managed = True
+        wait_for("IceWM to manage the screen and map its taskbar", self._ready, START_DEADLINE)
+
+    def _ready(self):
+        if self.process.poll() is not None:
+            raise RuntimeError("IceWM ended with status %d" % self.process.returncode)
+        try:
+            check = self._x.root.get_full_property(self._x.atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW)
+            pane = self.task_pane() if check else None
+            return pane is not None and self._x.is_viewable(pane.id)
+        except xerror.XError:
+            return False
+
+    def taskbar(self):
+        """IceWM's taskbar window (class icewm.TaskBar), or None."""
+        def search(window, depth):
+            try:
+                if window.get_wm_class() == ("icewm", "TaskBar"):
+                    return window
+                if depth < 3:
+                    for child in window.query_tree().children:
+                        found = search(child, depth + 1)
+                        if found is not None:
+                            return found
+            except xerror.XError:
+                pass
+            return None
+        for top in self._x.root.query_tree().children:
+            found = search(top, 1)
+            if found is not None:
+                return found
+        return None
+
+    def task_pane(self):
+        taskbar = self.taskbar()
+        if taskbar is None:
+            return None
+        for child in taskbar.query_tree().children:
+            if child.get_wm_name() == "TaskPane":
+                return child
+        return None
+
+    def task_buttons(self):
+        """The task buttons on show, left to right: (button window id, x, y, width, height) in
+        root coordinates."""
+        pane = self.task_pane()
+        buttons = []
+        for child in pane.query_tree().children if pane is not None else ():
+            try:
+                if child.get_attributes().map_state != X.IsViewable:
+                    continue
+                geometry = child.get_geometry()
+                origin = self._x.root.translate_coords(child, 0, 0)
+            except xerror.XError:
+                continue
+            buttons.append(TaskButton(child.id, origin.x, origin.y, geometry.width, geometry.height))
+        return sorted(buttons, key=lambda button: button.x)
+
+    def in_taskbar(self, window_id):
+        """Whether the taskbar gives this client a button: a managed window (WM_STATE normal or
+        iconic) that does not ask to skip the taskbar."""
+        states = self._x.wm_state(window_id)
+        return "withdrawn" not in states and "skip_taskbar" not in states
+
+    def taskbar_entries(self):
+        """(client window id, button Box) for every task button, left to right.
+
+        A button carries nothing that names its window, and IceWM's order follows which window
+        had the focus when each came, so the order tells nothing either. Buttons are told apart by
+        elimination: a button and a window that were paired before stay paired while both are
+        there, and when one button and one window are left unpaired, they belong together. A
+        taskbar that leaves more than one unpaired is an error, never a guess: look at the
+        taskbar while it holds fewer windows (the test's own windows come one at a time)."""
+        for _ in range(40):
+            clients = self._x.root.get_full_property(self._x.atom("_NET_CLIENT_LIST"), Xatom.WINDOW)
+            with_button = [c for c in (clients.value if clients else ()) if self.in_taskbar(c)]
+            buttons = self.task_buttons()
+            if len(buttons) == len(with_button):
+                break
+            time.sleep(0.05)  # the taskbar catches up with a window just (un)mapped
+        else:
+            described = ["%r (%s)" % (self._x.describe(self._x.window(c)).title, " ".join(sorted(self._x.wm_state(c))))
+                         for c in with_button]
+            raise AssertionError("the taskbar shows %d task buttons for %d windows that should have one: %s"
+                                 % (len(buttons), len(with_button), ", ".join(described)))
+        pairs = {button: client for button, client in self._pairs.items()
+                 if client in with_button and button in (b.id for b in buttons)}
+        unpaired_buttons = [b.id for b in buttons if b.id not in pairs]
+        unpaired_clients = [c for c in with_button if c not in pairs.values()]
+        if len(unpaired_buttons) == 1:
+            pairs[unpaired_buttons[0]] = unpaired_clients[0]
+        elif unpaired_buttons:
+            raise AssertionError("cannot tell which of %d new task buttons stands for which window"
+                                 % len(unpaired_buttons))
+        self._pairs = pairs
+        return [(pairs[b.id], Box(b.x, b.y, b.width, b.height)) for b in buttons]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._log.close()
+        self._x.managed = False
 
 
 class ProgramRun:
@@ -301,19 +611,35 @@ class VelarionTestCase(unittest.TestCase):
     the program with start_velarion(), and drives and reads it with the helpers below."""
 
     SCREEN = (1024, 768)
+    WINDOW_MANAGER = None  # or "icewm": IceWM with its taskbar runs on the class's X server
 
     @classmethod
     def setUpClass(cls):
         if not PROGRAM_DIR or not os.path.isfile(os.path.join(PROGRAM_DIR, "VELARION")):
             raise AssertionError("VELARION_PROGRAM_DIR must name the build's program folder (run through CTest)")
-        for tool in ("Xvfb", "xdotool"):
+        if not SOURCE_DIR or not os.path.isdir(os.path.join(SOURCE_DIR, "tests", "fonts")):
+            raise AssertionError("VELARION_SOURCE_DIR must name the source tree (run through CTest)")
+        tools = ("Xvfb", "xdotool") + (("icewm",) if cls.WINDOW_MANAGER == "icewm" else ())
+        for tool in tools:
             if not shutil.which(tool):
                 raise AssertionError("%s is missing: run scripts/deps.sh test" % tool)
+        if cls.WINDOW_MANAGER not in (None, "icewm"):
+            raise AssertionError("unknown window manager %r" % cls.WINDOW_MANAGER)
         cls.home = tempfile.mkdtemp(prefix="velarion-e2e-home-")
+        cls.fonts_conf = write_fonts_conf(os.path.join(cls.home, "fontconfig"))
         cls.x = XServer(cls.SCREEN[0], cls.SCREEN[1], os.path.join(cls.home, "xvfb.log"))
+        cls.wm = None
+        if cls.WINDOW_MANAGER == "icewm":
+            try:
+                cls.wm = IceWM(cls.x, cls.home, cls.fonts_conf, os.path.join(cls.home, "icewm.log"))
+            except BaseException:
+                cls.x.stop()
+                raise
 
     @classmethod
     def tearDownClass(cls):
+        if cls.wm is not None:
+            cls.wm.stop()
         cls.x.stop()
         shutil.rmtree(cls.home, ignore_errors=True)
 
@@ -397,6 +723,7 @@ class VelarionTestCase(unittest.TestCase):
             "XDG_DATA_HOME": os.path.join(self.private, "home", "data"),
             "XDG_CONFIG_HOME": os.path.join(self.private, "home", "config"),
             "XDG_RUNTIME_DIR": os.path.join(self.private, "runtime"),
+            "FONTCONFIG_FILE": self.fonts_conf,
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
         })
@@ -502,6 +829,97 @@ class VelarionTestCase(unittest.TestCase):
     def wait_window_gone(self, window, deadline=STEP_DEADLINE):
         wait_for("window %r to go" % window.title,
                  lambda: all(w.id != window.id for w in self.windows()), deadline)
+
+    def is_viewable(self, window_id):
+        """Whether a window is on the screen now (not unmapped, not minimised)."""
+        return self.x.is_viewable(window_id)
+
+    def wm_state(self, window):
+        """A window's states under the window manager: "fullscreen", "hidden", "iconic",
+        "normal", "withdrawn"... (see XServer.wm_state)."""
+        return self.x.wm_state(window.id)
+
+    def watch_maps(self):
+        """Starts recording every window that comes on the screen (MapWatch); it stops with the
+        test."""
+        watch = MapWatch(self.x)
+        self.addCleanup(watch.stop)
+        return watch
+
+    def taskbar_entries(self):
+        """The window manager's task buttons: (Window, button Box) left to right; the Window is
+        the one from the full window list (visible or not) the button stands for."""
+        if self.wm is None:
+            raise AssertionError("taskbar entries need a window manager (WINDOW_MANAGER)")
+        known = {w.id: w for w in self.x.windows(visible=False)}
+        return [(known.get(client) or self.x.describe(self.x.window(client)), button)
+                for client, button in self.wm.taskbar_entries()]
+
+    def wait_taskbar_entry(self, title, run=None, deadline=STEP_DEADLINE):
+        """The task button of the window with this exact title (of this run)."""
+        def found():
+            for window, button in self.taskbar_entries():
+                if window.title == title and (run is None or window.pid == run.pid):
+                    return window, button
+            return None
+        return wait_for("a taskbar entry for %r" % title, found, deadline)
+
+    def click_taskbar_entry(self, title, run=None):
+        """Clicks the task button of the window with this title, as a user does, and rests the
+        pointer in the taskbar's empty part; gives the window the entry stands for."""
+        window, button = self.wait_taskbar_entry(title, run)
+        self.click_at(*centre(button))
+        pane = self.wm.task_pane().get_geometry()
+        self.xdotool("mousemove", pane.width - 5, button.y + button.height // 2)
+        return window
+
+    def taskbar_box(self):
+        """Where the window manager's taskbar stands on the screen."""
+        taskbar = self.wm.taskbar()
+        origin = self.x.root.translate_coords(taskbar, 0, 0)
+        geometry = taskbar.get_geometry()
+        return Box(origin.x, origin.y, geometry.width, geometry.height)
+
+    def click_frame_button(self, window, name):
+        """Clicks a button of the frame the window manager put around a window: IceWM names them
+        "Close", "Minimize", "Maximize"..."""
+        frame = self.x.window(window.id)
+        while frame.query_tree().parent.id != self.x.root.id:
+            frame = frame.query_tree().parent
+
+        def find(parent):
+            for child in parent.query_tree().children:
+                if child.get_wm_name() == name:
+                    return child
+                found = find(child)
+                if found is not None:
+                    return found
+            return None
+        button = find(frame)
+        if button is None:
+            raise AssertionError("the frame of %r has no %s button" % (window.title, name))
+        origin = self.x.root.translate_coords(button, 0, 0)
+        geometry = button.get_geometry()
+        self.click_at(origin.x + geometry.width // 2, origin.y + geometry.height // 2)
+
+    def open_other_window(self, title, box, colour=0x406080):
+        """A window of another program (of the test itself) with this title, asking to stand at
+        `box`: plain, painted in one colour. It goes at the end of the test."""
+        connection = xdisplay.Display(self.x.name)
+        screen = connection.screen()
+        window = screen.root.create_window(box.x, box.y, box.width, box.height, 0, screen.root_depth,
+                                           X.InputOutput, X.CopyFromParent, background_pixel=colour)
+        window.change_property(connection.intern_atom("_NET_WM_NAME"), connection.intern_atom("UTF8_STRING"),
+                               8, title.encode("utf-8"))
+        window.change_property(connection.intern_atom("_NET_WM_PID"), Xatom.CARDINAL, 32, [os.getpid()])
+        window.set_wm_class("velarion-e2e", "VelarionE2E")
+        window.set_wm_normal_hints(flags=Xutil.USPosition | Xutil.USSize, x=box.x, y=box.y,
+                                   width=box.width, height=box.height)
+        window.map()
+        connection.flush()
+        self.addCleanup(connection.close)
+        return wait_for("the window %r on the screen" % title,
+                        lambda: ([w for w in self.windows(os.getpid(), title)] or [None])[-1])
 
     def message_boxes(self, run, title=MESSAGE):
         """The run's visible message boxes: windows with this title that are not the reader."""
@@ -700,17 +1118,36 @@ class VelarionTestCase(unittest.TestCase):
         self.key("Return")
         self.wait_window_gone(dialog)
 
+    def give_keyboard_to(self, window):
+        """Makes the keys that follow go to `window`. With no window manager the keyboard follows
+        the pointer, so the pointer goes onto the window. Under one the keys go to the active
+        window: a window that is not active yet is activated as a taskbar does (_NET_ACTIVE_WINDOW),
+        and the input focus awaited; a popup (unmanaged) has grabbed the keyboard already."""
+        if not self.x.managed or self.x.window(window.id).get_attributes().override_redirect:
+            self.xdotool("mousemove", window.x + window.width // 2, window.y + min(window.height // 2, 10))
+            return
+        if self.x.active_window() != window.id:
+            self.xdotool("windowactivate", "--sync", window.id)
+        wait_for("the keyboard focus in window %r" % window.title, lambda: self.has_keyboard(window))
+
+    def has_keyboard(self, window):
+        """Whether the X input focus is in the window (on it or on one of its children)."""
+        focus = self.x.connection.get_input_focus().focus
+        while getattr(focus, "id", 0) not in (0, window.id, self.x.root.id):
+            focus = focus.query_tree().parent
+        return getattr(focus, "id", None) == window.id
+
     def key(self, *keys, into=None):
-        """Presses keys (xdotool names: Return, Escape, Down, alt+y ...). With no window manager
-        the keyboard follows the pointer: with into, the pointer goes onto that window first."""
+        """Presses keys (xdotool names: Return, Escape, Down, alt+y ...), with `into` to the
+        window given (see give_keyboard_to), else wherever the keyboard goes now."""
         if into is not None:
-            self.xdotool("mousemove", into.x + into.width // 2, into.y + min(into.height // 2, 10))
+            self.give_keyboard_to(into)
         self.xdotool("key", "--delay", 30, *keys)
 
     def type_text(self, text, into=None):
         """Types text (ASCII; see key() for `into`)."""
         if into is not None:
-            self.xdotool("mousemove", into.x + into.width // 2, into.y + min(into.height // 2, 10))
+            self.give_keyboard_to(into)
         self.xdotool("type", "--delay", 30, text)
 
     # --- screenshots -------------------------------------------------------------------------
@@ -778,12 +1215,15 @@ class VelarionTestCase(unittest.TestCase):
             self.screenshot().save(os.path.join(target, "screen.png"))
             with open(os.path.join(target, "windows.txt"), "w", encoding="utf-8") as out:
                 for window in self.x.windows(visible=False):
-                    out.write("%s\n" % (window,))
+                    states = " ".join(sorted(self.x.wm_state(window.id))) if self.x.managed else ""
+                    out.write("%s viewable=%s %s\n" % (window, self.x.is_viewable(window.id), states))
         except Exception as failure:  # the evidence must not hide the failure
             print("could not keep a screenshot: %s" % failure)
         for name in ("programs.log",):
             if os.path.exists(os.path.join(self.work, name)):
                 shutil.copy2(os.path.join(self.work, name), target)
+        if os.path.exists(os.path.join(self.home, "icewm.log")):
+            shutil.copy2(os.path.join(self.home, "icewm.log"), target)
         if os.path.exists(self.path("BAZA.mdb")):
             shutil.copy2(self.path("BAZA.mdb"), target)
         print("evidence kept in %s" % target)
