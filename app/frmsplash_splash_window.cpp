@@ -40,9 +40,14 @@ void frmSplash::Timer2_Timer()
     // The reader's load loads the catalogue, and the catalogue's load unloads this window. That
     // unload only schedules the deletion, so the rest of this handler still runs.
     FormWindow &reader = Windows::the().loadWindow(WindowName::Reader);
-    reader.show();
-    // The reader's own timer shows it again once its frame is in place.
-    reader.hide();
+    // The reader's own timer shows it again once its frame is in place. Shown and hidden at once,
+    // the book is never seen; a window manager would take the two as a window that came and went
+    // while it still set the window up, and may leave it without its full-screen state or its
+    // taskbar entry, so there the book waits for its timer.
+    if (!x11hints::windowManagerRuns()) {
+        reader.show();
+        reader.hide();
+    }
 }
 
 void frmSplash::paintEvent(QPaintEvent *)

@@ -40,10 +40,6 @@ void Form1::Form_Load()
     hide();
     m_layout = layoutBook(toTwips(Windows::the().platform().screenSize()));
     placeStageOne(this, m_layout);
-    // A window manager gives a borderless window only its work area, under its panels; the
-    // full-screen state is how a window asks for the whole screen over them.
-    if (x11hints::windowManagerRuns())
-        setWindowState(windowState() | Qt::WindowFullScreen);
     m_book.setPaneSize(m_layout.pagePixels());
     m_book.setBookTypography(Windows::the().platform().bookTypography());
     setReadingType({ R1->fontName(), R1->fontSize() });
@@ -51,6 +47,17 @@ void Form1::Form_Load()
     Windows::the().loadWindow(WindowName::Catalogue).show();
     if (Windows::the().catalogueNeedsRestart())
         TimerRevo->start();
+}
+
+void Form1::setVisible(bool visible)
+{
+    // A window manager gives a borderless window only its work area, under its panels; the
+    // full-screen state is how a window asks for the whole screen over them. The manager drops
+    // the state when the window is hidden, and may report it minimised on the way, so it is
+    // asked for at every show.
+    if (visible && x11hints::windowManagerRuns())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+    FormWindow::setVisible(visible);
 }
 
 void Form1::paintEvent(QPaintEvent *) { paintDesk(this, m_book.deskColour(), m_layout); }

@@ -67,6 +67,10 @@ public:
     RichTextView *R1; // Working view: the text not yet cut into pages (the book model's).
     RichTextView *R0; // Master copy of the loaded text (the book model's).
 
+    // Under a window manager the book shows in the full-screen state, whatever state the manager
+    // left it in when it was last hidden.
+    void setVisible(bool visible) override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 

@@ -89,7 +89,6 @@ class OnADesktop(VelarionTestCase):
         self.assertEqual([w.title for w in self.windows(run.pid)][-1], CATALOGUE,
                          "the catalogue stands in front of the reader")
         self.assertTrue(self.wm_state(reader) >= {"fullscreen"})
-        self.check_nothing_of_the_taskbar_over_the_book()
 
         # A question over the full-screen reader: in front, readable, answered by a key.
         self.click(catalogue, CATALOGUE_CONTROLS["Iztrii"])
@@ -99,6 +98,14 @@ class OnADesktop(VelarionTestCase):
         self.key("Escape", into=question)
         self.wait_window_gone(question)
         self.assertEqual(self.catalogue_rows(), rows, "Escape deletes nothing")
+
+        # IceWM lays its taskbar over a full-screen window while another window has the keyboard
+        # (the catalogue here); once the catalogue goes, the book has it and covers the taskbar.
+        self.click(catalogue, CATALOGUE_CONTROLS["Command2"])
+        self.wait_window_gone(catalogue)
+        wait_for("the book to have the keyboard", lambda: self.x.active_window() == reader.id)
+        self.wait_full_screen_reader(run)
+        self.check_nothing_of_the_taskbar_over_the_book()
 
     def test_missing_catalogue_message_shows_in_front_and_readable(self):
         self.make_folder(rows=None)
