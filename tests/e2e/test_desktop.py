@@ -192,6 +192,43 @@ class OnADesktop(VelarionTestCase):
         self.check_nothing_of_the_taskbar_over_the_book()
 
 
+class WithoutAWindowManager(VelarionTestCase):
+    """The same roads on a bare X server: there the program places its windows itself."""
+
+    def test_hidden_reader_stands_off_the_screen_and_comes_back_by_its_entry_five_times(self):
+        self.make_folder([(TITLE, AUTHOR, "")], {TITLE: numbered_tale(60)})
+        run = self.start_velarion()
+        reader, catalogue = self.wait_reader(run)
+        self.assertEqual((reader.x, reader.y, reader.width, reader.height), (0, 0) + tuple(self.SCREEN))
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
+        self.wait_window_gone(catalogue)
+        self.click_reader("l1")
+        pages = self.wait_screen_settled(self.book())
+        for number in ("S1", "S2"):
+            self.assertIsNone(self.screenshot(self.reader[number]).getcolors(1), "%s shows a number" % number)
+        for time in range(1, 6):
+            self.click_reader("B7")
+            wait_for("the reader to hide (%d)" % time, lambda: not self.windows(run.pid, READER))
+            entry = self.wait_window(TASKBAR, run)
+            self.assertLessEqual(entry.x + entry.width, 0, "the taskbar window lies left of the screen (%d)" % time)
+            # What a taskbar does with the entry: the first time it minimises the window; with no
+            # window manager to restore it, later times use the entry's Close. Either brings the
+            # book back.
+            if time == 1:
+                self.x.minimise(entry)
+            else:
+                self.x.request_close(entry)
+            self.wait_window(READER, run, where=lambda w: (w.width, w.height) == tuple(self.SCREEN))
+            self.assertTrue(self.same_image(self.wait_screen_settled(self.book()), pages),
+                            "the reader comes back with the same spread (%d)" % time)
+            self.wait_window_gone(entry)
+        self.assertTrue(run.alive())
+
+
+class LargeScreenWithoutAWindowManager(WithoutAWindowManager):
+    SCREEN = (1920, 1080)
+
+
 class OnALargeDesktop(OnADesktop):
     SCREEN = (1920, 1080)
 
