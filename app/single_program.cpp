@@ -11,13 +11,14 @@
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
 
 const QByteArray ComeForward = "front\n";
 const QByteArray Done = "ok\n";
+// Far past the bytes SQLite locks (from 1 GiB) and past any catalogue's end.
+constexpr off_t LockByte = off_t(1) << 62;
 
 } // namespace
 
@@ -46,13 +47,22 @@ QString SingleProgram::channelPath(const QString &programFolder, const QString &
 bool SingleProgram::tryLock()
 {
     if (m_lock < 0) {
-        m_lock = ::open(QFile::encodeName(m_lockPath).constData(), O_RDONLY | O_CLOEXEC);
-        // No catalogue: there is nothing two programs could both write, and the start that goes
-        // on says what is missing.
+        // Opened for writing: only a write lock keeps everyone else out, and only someone who may
+        // write the catalogue can take one. A user who may merely read it cannot hold it.
+        m_lock = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CLOEXEC);
+        // No catalogue, or one this user cannot write: there is nothing two programs could both
+        // write, and the start that goes on says what is wrong.
         if (m_lock < 0)
             return true;
     }
-    return ::flock(m_lock, LOCK_EX | LOCK_NB) == 0;
+    // A lock of the open file itself, on one byte far past anything the catalogue's database
+    // locks: the database's own locks of the same file, and its closing of it, leave it alone.
+    struct flock lock { };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = LockByte;
+    lock.l_len = 1;
+    return ::fcntl(m_lock, F_OFD_SETLK, &lock) == 0;
 }
 
 SingleProgram::Claim SingleProgram::claim(Waits waits)
@@ -93,7 +103,7 @@ void SingleProgram::release()
         ::unlink(QFile::encodeName(m_channel).constData());
     }
     if (m_lock >= 0) {
-        ::close(m_lock); // which drops the lock
+        ::close(m_lock); // the last descriptor of the open file: the lock goes with it
         m_lock = -1;
     }
 }

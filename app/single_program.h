@@ -6,9 +6,10 @@
 
 // One running program per program folder. Two programs on one folder would each keep their own
 // cursor on the catalogue, and the second one's addition would overwrite the first one's row.
-// The first start claims the folder by an advisory lock on its catalogue file: the lock belongs
-// to the folder itself, so no environment (another temporary or runtime folder) can split it,
-// and the system drops it when its program ends however it ends. The running program answers on
+// The first start claims the folder by a write lock on its catalogue file: the lock belongs to
+// the folder itself, so no environment (another temporary or runtime folder) can split it; only
+// someone who may write the catalogue can hold it; and the system drops it when its program ends,
+// however it ends. The running program answers on
 // a local channel in the user's own runtime folder; a later start of the same user asks it there
 // to bring its reader to the front, and ends. A program that is ending (a restart through the
 // relauncher) gives the folder up before the next one starts, and a later start waits briefly
@@ -58,6 +59,6 @@ private:
     QString m_lockPath;
     QString m_channel;
     QString m_refusal;
-    int m_lock = -1; // the open catalogue file that holds the lock
+    int m_lock = -1; // the catalogue file, open for writing, that holds the lock
     QLocalServer m_server;
 };

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QtTest>
 #include <atomic>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -72,6 +73,26 @@ private slots:
         QCOMPARE(first.claim(Short), SingleProgram::Claim::Claimed);
         QTemporaryDir otherRuntime;
         QCOMPARE(startElsewhere(folder(), otherRuntime.path(), Short), SingleProgram::Claim::Unanswered);
+    }
+
+    void catalogueWrittenAndClosedBesideTheLockKeepsTheFolder()
+    {
+        // The running program opens, writes and closes its catalogue with the database's own
+        // locks on the same file; none of that may give the folder up.
+        const QByteArray path = QFile::encodeName(QDir(folder()).filePath("BAZA.mdb"));
+        QVERIFY(QFile::remove(QString::fromLocal8Bit(path)));
+        const auto write = [&path](const char *sql) {
+            sqlite3 *db = nullptr;
+            QCOMPARE(sqlite3_open(path.constData(), &db), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        };
+        write("CREATE TABLE Phones(Name, Number, Avtor)");
+        SingleProgram first(folder(), runtime());
+        QCOMPARE(first.claim(Short), SingleProgram::Claim::Claimed);
+        write("INSERT INTO Phones VALUES('Под игото', 'Иван Вазов', '')");
+        SingleProgram second(folder(), runtime());
+        QCOMPARE(second.claim(Short), SingleProgram::Claim::Unanswered);
     }
 
     void programThatDoesNotAnswerKeepsTheFolder()
