@@ -169,6 +169,17 @@ def box_of(window):
     return Box(window.x, window.y, window.width, window.height)
 
 
+def end_process(process):
+    """Ends a helper process (an X server, a window manager): politely, then for sure."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class DeadlineError(AssertionError):
     pass
 
@@ -242,13 +253,7 @@ class XServer:
             except Exception:
                 pass
             self.connection = None
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
         self._log.close()
 
     def atom(self, name):
@@ -572,13 +577,7 @@ class IceWM:
         return [(pairs[b.id], Box(b.x, b.y, b.width, b.height)) for b in buttons]
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
         self._log.close()
         self._x.managed = False
 
