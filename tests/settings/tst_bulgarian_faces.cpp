@@ -94,7 +94,8 @@ private slots:
             QVERIFY2(!alphabet.contains(letter), "a Russian letter that Bulgarian does not use");
         // The preview shows every letter of the alphabet (Ѝ is an И with a grave accent).
         const QString sample = bulgarianfaces::sample().toLower();
-        for (const QChar letter : alphabet.toLower().remove(QChar(0x045D)))
+        const QString lowerWithoutGrave = alphabet.toLower().remove(QChar(0x045D));
+        for (const QChar letter : lowerWithoutGrave)
             QVERIFY2(sample.contains(letter), qPrintable(QString(letter)));
     }
 };
