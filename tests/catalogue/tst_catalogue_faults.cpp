@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -175,8 +176,15 @@ private slots:
         store.setField(CatalogueField::Avtor, QStringLiteral("1/Arial/14/0/0"));
         QVERIFY2(store.Update(), qPrintable(store.lastError()));
         QVERIFY(!QFileInfo::exists(catalogue + QStringLiteral("-journal")));
-        // No stray temporary file is left in the program folder.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+        // No stray temporary file is left in the program folder, but for the one a kill between
+        // the new work file's link and its rename over the old one leaves (the work's name and a
+        // random ending); nothing a save can do closes that moment.
+        QStringList files = QDir(folder.path()).entryList(QDir::Files);
+        const QRegularExpression pendingSave(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                                 .arg(QRegularExpression::escape(writerrows::WorkFileName)));
+        QVERIFY2(files.removeIf([&](const QString &name) { return pendingSave.match(name).hasMatch(); }) <= 1,
+            qPrintable(files.join(", ")));
+        QCOMPARE(files,
             QFileInfo::exists(work) ? (QStringList { "BAZA.mdb", writerrows::WorkFileName })
                                     : QStringList { "BAZA.mdb" });
     }

@@ -1011,6 +1011,13 @@ class VelarionTestCase(unittest.TestCase):
         reader = self.wait_window(READER, run, deadline,
                                   where=lambda w: (w.width, w.height) == tuple(self.SCREEN))
         catalogue = self.wait_window(CATALOGUE, run, deadline)
+
+        # The book maps over the catalogue, which is raised a moment later: a click before that
+        # would land on the book.
+        def catalogue_in_front():
+            stack = [w.id for w in self.windows(run.pid)]
+            return reader.id in stack and catalogue.id in stack and stack.index(catalogue.id) > stack.index(reader.id)
+        wait_for("the catalogue in front of the book", catalogue_in_front, deadline)
         return reader, catalogue
 
     def open_only_work(self, title, author, text):
