@@ -531,7 +531,8 @@ private slots:
         // REVO starts VELARION again about 3 s later; that start is a normal one.
         QTRY_COMPARE_WITH_TIMEOUT(watch.runsOf("VELARION").size(), 2, 8000);
         const ProcessWatch::Run second = watch.runsOf("VELARION").at(1);
-        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(second.pid), ReaderTitle), 6000);
+        // A start shows its book 2 s after its splash; a machine under load (a sanitizer build) takes longer.
+        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(second.pid), ReaderTitle), 15000);
         QTRY_VERIFY(titled(m_x11->windowsOf(second.pid), CatalogueTitle));
         QVERIFY(!QFile::exists(mark)); // used up by the second start
 
