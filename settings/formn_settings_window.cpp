@@ -18,8 +18,8 @@
 
 namespace {
 
-// The panel picture fills the window's first 2955 twips; the typography box, added below the
-// original controls, needs more height, which goes on in the panel's look.
+// The panel picture fills the window's first 2955 twips; the typography box, below the type and
+// colour controls, needs more height, which goes on in the panel's look.
 constexpr TwipSize PanelArea { 3630, 2955 };
 constexpr TwipSize ClientArea { 3630, 3330 };
 const QString BookTypographyCaption = QStringLiteral("Книжен набор (пренасяне и подравняване)");
