@@ -29,9 +29,9 @@ constexpr TwipSize DLBox { 14415, 470 };
 constexpr TwipSize SideBarBox { 470, 16050 }; // L and D
 
 // The window's positions are single-precision reals, and a real stored as a whole twip is rounded
-// to the nearest whole number, a tie to the even neighbour (as the FPU's default mode rounds). Written out
-// here so that no floating-point mode set elsewhere can change a layout. Only halving an odd page width ever
-// yields a tie.
+// to the nearest whole number, a tie to the even neighbour (as the FPU's default mode rounds).
+// Written out here so that no floating-point mode set elsewhere can change a layout. Only halving
+// an odd page width ever yields a tie.
 int wholeTwips(float value)
 {
     const float below = std::floor(value);
