@@ -9,8 +9,8 @@ public:
     virtual bool showsRecord() const = 0;
     // Browse mode buttons: delete always, add only when the reader shows a text.
     virtual void showBrowseButtons(bool textToAdd) = 0;
-    // The title picked in the works list.
-    virtual QString pickedTitle() const = 0;
+    // The catalogue still has the row with this key.
+    virtual bool holdsWork(qint64 rowId) const = 0;
     // Writes a reading state into the row with this key.
     virtual void storeReadingState(qint64 rowId, const QString &record) = 0;
     // Saves the boxes and steps to the next row, as the catalogue's own "Forward" does.

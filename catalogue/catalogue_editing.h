@@ -65,6 +65,8 @@ public:
     // The title of the work a delete would remove: the current row's, never a box's. Nothing in
     // add mode or on a row without a title.
     std::optional<QString> workToDelete() const;
+    // Another row than the current one has this title: the two share one file.
+    bool anotherRowHasTitle(const QString &title) const;
 
     struct DeletionResult {
         enum class Outcome {
@@ -85,7 +87,6 @@ public:
 
 private:
     bool storeInCurrentRow(const CatalogueEntry &boxes);
-    bool anotherRowHasTitle(const QString &title) const;
 
     CatalogueStore &m_store;
     QString m_programFolder;

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,6 +86,20 @@ void fitPopupToEntries(QComboBox *combo)
     view->setMinimumWidth(screen ? qMin(width, screen->availableGeometry().width()) : width);
 }
 
+// A closed list shows the start of its text, where a title or "Произведения на" begins; a text
+// set in its box would otherwise show its end.
+void showStart(QComboBox *combo)
+{
+    if (QLineEdit *edit = combo->lineEdit())
+        edit->home(false);
+}
+
+void setComboText(QComboBox *combo, const QString &text)
+{
+    combo->setEditText(text);
+    showStart(combo);
+}
+
 // Puts in new entries without picking one: the edit text stays what it was.
 void replaceEntries(QComboBox *combo, const QStringList &entries)
 {
@@ -93,8 +108,17 @@ void replaceEntries(QComboBox *combo, const QStringList &entries)
     combo->clear();
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
-    combo->setEditText(text);
+    setComboText(combo, text);
     fitPopupToEntries(combo);
+}
+
+bool isEnter(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 } // namespace
@@ -110,6 +134,7 @@ FormB::FormB(QWidget *parent)
     createControls();
     placeControls();
     connectHandlers();
+    setTabOrder();
 }
 
 FormB::~FormB() = default;
@@ -152,7 +177,7 @@ void FormB::createControls()
         ComboChoiceGuard::install(c, ComboChoiceGuard::TypedText::EnterChooses);
         c->setFont(listFont());
         setBackground(c, ListYellow);
-        c->setEditText(text);
+        setComboText(c, text);
         return c;
     };
     Combo1 = combo("Combo1", Velarion);
@@ -296,8 +321,44 @@ void FormB::connectHandlers()
     connect(Combo1, &QComboBox::editTextChanged, this, &FormB::Combo1_Change);
     connect(Combo2, &QComboBox::activated, this, &FormB::Combo2_Click);
     connect(List1, &QListWidget::itemClicked, this, &FormB::List1_Click);
+    connect(List1, &QListWidget::itemActivated, this, &FormB::List1_Click);
     connect(TxtName, &QLineEdit::textChanged, this, &FormB::TxtName_Change);
+    // Enter in the title or the author box confirms the addition, as Потвърди does.
+    for (QLineEdit *box : { TxtName, TxtNumber }) {
+        connect(box, &QLineEdit::returnPressed, this, [this] {
+            if (inAddMode())
+                Dobavi_Click();
+        });
+    }
     TxtNumber->installEventFilter(this);
+    // Outside a dialog a button takes only Space; Enter presses the focused one too.
+    for (QAbstractButton *button : std::initializer_list<QAbstractButton *> {
+             Command3, Dobavi, Command4, Iztrii, Nazad, B_Napred, Command2, Combo3 })
+        button->installEventFilter(this);
+}
+
+void FormB::setTabOrder()
+{
+    // From the top of the window to its bottom, left to right along a line. Each mode hides the
+    // other mode's controls, and Tab passes over hidden ones, so one chain serves both.
+    const QList<QWidget *> chain { Command2, TxtName, TxtNumber, Combo3, List1, Combo2, Nazad, Command4,
+        B_Napred, Combo1, Command3, Dobavi, Iztrii };
+    for (int k = 1; k < chain.size(); ++k)
+        QWidget::setTabOrder(chain[k - 1], chain[k]);
+    for (QWidget *control : { static_cast<QWidget *>(TxtAvtor), static_cast<QWidget *>(Label4) })
+        control->setFocusPolicy(Qt::NoFocus);
+    Combo1->setFocus();
+}
+
+void FormB::focusAfterAction()
+{
+    // The keyboard goes on from a control that the user sees and that starts the next step.
+    if (inAddMode())
+        TxtName->setFocus();
+    else if (Command3->isVisibleTo(this))
+        Command3->setFocus();
+    else
+        Combo1->setFocus();
 }
 
 void FormB::paintEvent(QPaintEvent *)
@@ -311,6 +372,12 @@ bool FormB::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TxtNumber && event->type() == QEvent::MouseButtonPress)
         TxtNumber_Click();
+    if (isEnter(event)) {
+        if (auto *button = qobject_cast<QAbstractButton *>(watched); button && button->isEnabled()) {
+            button->click();
+            return true;
+        }
+    }
     return FormWindow::eventFilter(watched, event);
 }
 
@@ -444,7 +511,9 @@ void FormB::fillLists(const CatalogueListing &listing)
 void FormB::fillWorks(const WorksListing &works)
 {
     replaceEntries(Combo1, works.entries);
-    m_workRows = works.rows;
+    // Each entry carries its row's key: works of the same title are told apart by it.
+    for (int k = 0; k < works.rows.size(); ++k)
+        Combo1->setItemData(k, m_store->rowId(works.rows[k]));
 }
 
 void FormB::SpisakAv()
@@ -466,9 +535,8 @@ void FormB::Tarsene()
     const QString text = Combo1->currentText();
     // An entry of our own list names its row's title exactly, even a title holding "/".
     const int entry = Combo1->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    const QString title = (entry >= 0 && entry < m_workRows.size() && m_workRows[entry] < m_store->rowCount())
-        ? m_store->row(m_workRows[entry]).Name
-        : titleFromWorksText(text);
+    const int entryRow = entry >= 0 ? m_store->indexOfId(Combo1->itemData(entry).toLongLong()) : -1;
+    const QString title = entryRow >= 0 ? m_store->row(entryRow).Name : titleFromWorksText(text);
     m_store->moveTo(findWork(*m_store, title));
     Pokazi();
 }
@@ -481,7 +549,7 @@ void FormB::skriKartini()
 
 void FormB::setWorksText(const QString &text)
 {
-    Combo1->setEditText(text);
+    setComboText(Combo1, text);
     // Setting the same text again must still follow the authors list's portrait.
     Combo1_Change();
 }
@@ -489,7 +557,7 @@ void FormB::setWorksText(const QString &text)
 void FormB::resetListTexts()
 {
     setWorksText(Velarion);
-    Combo2->setEditText(ChooseAuthor);
+    setComboText(Combo2, ChooseAuthor);
 }
 
 void FormB::Combo1_Change()
@@ -502,11 +570,22 @@ void FormB::Combo1_Change()
 
 void FormB::TxtName_Change() { skriKartini(); }
 
-void FormB::Combo1_Click()
+void FormB::Combo1_Click(int index)
 {
     if (!m_store)
         return;
-    Tarsene();
+    showStart(Combo1);
+    // The entry's own row, so that works of the same title are told apart; a typed text that is
+    // no entry's finds the first row of the title it names.
+    const int row = index >= 0 && Combo1->itemText(index) == Combo1->currentText()
+        ? m_store->indexOfId(Combo1->itemData(index).toLongLong())
+        : -1;
+    if (row >= 0) {
+        m_store->moveTo(row);
+        Pokazi();
+    } else {
+        Tarsene();
+    }
     const auto path = workPath(Windows::the().platform().programFolder(), TxtName->text());
     Label4->clear();
     const qint64 rowId = m_store->rowId(m_store->position());
@@ -519,7 +598,7 @@ void FormB::Combo1_Click()
 
 bool FormB::showsRecord() const { return !TxtName->text().isEmpty(); }
 
-QString FormB::pickedTitle() const { return Combo1->currentText(); }
+bool FormB::holdsWork(qint64 rowId) const { return m_store && m_store->indexOfId(rowId) >= 0; }
 
 bool FormB::reloadRequested() const { return reloadmark::isSet(*Label4); }
 
@@ -558,6 +637,7 @@ void FormB::Combo2_Click()
     if (!m_store)
         return;
     emptyCombo(Combo1);
+    showStart(Combo2);
     if (Combo2->currentText() != AllAuthors) {
         SpisakAv();
         setWorksText(WorksOf + Combo2->currentText());
@@ -578,6 +658,10 @@ void FormB::Combo3_Click()
         List1->raise();
         // The picker reaches down to just above the window's bottom edge.
         List1->setGeometry(twips(4680, 2520, 2775, WindowHeight - 2520 - 100));
+        // Open by the keyboard, the picker takes the keyboard: arrows walk it, Enter picks.
+        if (!List1->currentItem() && List1->count() > 0)
+            List1->setCurrentRow(0);
+        List1->setFocus();
     } else {
         List1->hide();
         AuthorListOpen = false;
@@ -590,6 +674,7 @@ void FormB::List1_Click()
         TxtNumber->setText(item->text());
     List1->hide();
     AuthorListOpen = false;
+    TxtNumber->setFocus();
 }
 
 void FormB::TxtNumber_Click()
@@ -660,6 +745,7 @@ void FormB::Command3_Click()
     if (!m_store)
         return;
     skriKartini();
+    m_rowBeforeAddition = m_store->rowId(m_store->position());
     m_editing->beginAddition();
     showMode();
     Pokazi();
@@ -671,9 +757,13 @@ void FormB::Command4_Click()
     if (m_editing)
         m_editing->cancelAddition();
     showMode();
-    // What was typed and cancelled must never be stored by a later save.
+    // Back on the row that add mode left (the work last opened, which a delete names), with the
+    // boxes refilled from it: what was typed and cancelled must never be stored by a later save.
+    if (m_store && m_store->indexOfId(m_rowBeforeAddition) >= 0)
+        m_store->moveTo(m_store->indexOfId(m_rowBeforeAddition));
     Pokazi();
     resetListTexts();
+    focusAfterAction();
 }
 
 void FormB::warn(const QString &text)
@@ -736,6 +826,7 @@ void FormB::Dobavi_Click()
     resetListTexts();
     Napred(); // the row holds the boxes already: this only steps on
     Spisak();
+    Combo1->setFocus();
 }
 
 void FormB::Iztrii_Click()
@@ -745,10 +836,17 @@ void FormB::Iztrii_Click()
     skriKartini();
     // The question, the row and the file all come from the current row itself.
     const auto title = m_editing->workToDelete();
-    if (!title)
+    if (!title) {
+        warn(
+            QStringLiteral("Не е избрано произведение за изтриване. Отворете произведението от долния списък "
+                           "и натиснете „Изтриване“ отново."));
         return;
+    }
+    // Works of the same title are told apart by their authors.
+    const QString named
+        = m_editing->anotherRowHasTitle(*title) ? worksEntry(m_store->currentEntry()) : *title;
     const QString crlf = QStringLiteral("\r\n");
-    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf + *title
+    const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf + named
         + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf
         + QStringLiteral("Ако не сте сигурни натиснете Отказ!");
     const MessageAnswer answer
@@ -782,4 +880,5 @@ void FormB::Iztrii_Click()
     m_store->MoveFirst();
     Spisak();
     resetListTexts();
+    Combo1->setFocus();
 }

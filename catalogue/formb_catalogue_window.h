@@ -45,11 +45,11 @@ public:
     void B_Napred_Click(); // Jump to the blank last row, dropping edits in the boxes.
     void Nazad_Click(); // "Back": save the shown row (never in add mode), step one row back.
     void Command2_Click(); // Hide the window; it stays loaded.
-    void Combo1_Click(); // A work picked in the works list.
+    void Combo1_Click(int index); // A work picked in the works list: the entry's row is opened.
     void Combo1_Change(); // The works list's text changed: show the picked author's portrait.
     void Combo2_Click(); // An author picked in the authors list.
     void Combo3_Click(); // Open or close the author picker.
-    void List1_Click(); // An author picked in the author picker.
+    void List1_Click(); // An author picked in the author picker, by mouse or by Enter.
     void TxtNumber_Click();
     void TxtName_Change();
     void Command3_Click(); // Enter add mode.
@@ -61,7 +61,7 @@ public:
     // into the boxes too when they show that row.
     void storeReadingState(qint64 rowId, const QString &record) override;
     bool showsRecord() const override;
-    QString pickedTitle() const override;
+    bool holdsWork(qint64 rowId) const override;
     bool reloadRequested() const override;
     void clearReloadMark() override;
 
@@ -102,6 +102,8 @@ private:
     void fitCaptions();
     void placePortraits();
     void connectHandlers();
+    void setTabOrder();
+    void focusAfterAction();
 
     bool inAddMode() const;
     void showMode();
@@ -119,6 +121,6 @@ private:
     std::unique_ptr<CatalogueStore> m_store;
     std::unique_ptr<CatalogueEditing> m_editing; // over m_store, and only while it is open
     QVector<int> m_authorStarts; // First row (from 1) of each author run in Combo2, from entry 1 on.
-    QVector<int> m_workRows; // Row (from 0) of each entry of Combo1.
+    qint64 m_rowBeforeAddition = -1; // key of the row that add mode left, to come back to
     QPixmap m_frame;
 };

@@ -139,10 +139,9 @@ void BookModel::startLoadedText()
     setType(QStringLiteral("Arial"), 14);
 }
 
-bool BookModel::worthRemembering(const QString &pickedTitle) const
+bool BookModel::worthRemembering() const
 {
-    return m_spread.left.size() + m_spread.right.size() > 10 && pickedTitle != QStringLiteral("Веларион")
-        && pickedTitle.size() > 1 && m_catalogueWork >= 0;
+    return m_spread.left.size() + m_spread.right.size() > 10 && m_catalogueWork >= 0;
 }
 
 QString BookModel::closingRecord(bool rememberPage) const

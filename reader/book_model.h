@@ -82,8 +82,8 @@ public:
     int numberedPage() const { return m_numberedPage; }
 
     // Whether closing on this spread asks to remember the page: a catalogue work with more than
-    // a few characters on show, picked under a real title.
-    bool worthRemembering(const QString &pickedTitle) const;
+    // a few characters on show.
+    bool worthRemembering() const;
     // The record a closing stores: the page on show, or the first spread when the user declined.
     QString closingRecord(bool rememberPage) const;
 

@@ -264,7 +264,9 @@ void Form1::closeSequence()
         return;
     window->move(-window->width(), window->y());
     CatalogueCalls *catalogue = Windows::the().catalogue();
-    if (m_book.worthRemembering(catalogue->pickedTitle())) {
+    // Whatever the catalogue's lists show now: browsing them never drops the place in the work on
+    // show, while its row is still there.
+    if (m_book.worthRemembering() && catalogue->holdsWork(m_book.catalogueWork())) {
         const MessageAnswer answer = Windows::the().platform().messageBox(nullptr,
             QStringLiteral("Настройка за следващо отваряне на произведението"),
             QStringLiteral("Желаете ли да запомня страницата на която затваряте произведението?"),

@@ -8,8 +8,10 @@
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -265,6 +267,71 @@ private slots:
         Windows::the().unloadAll();
         QCOMPARE(readCatalogue(catalogue()), rows);
         QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files), filesBefore);
+    }
+
+    // The control that has the keyboard, by name (an editable list's text field counts as the list).
+    static QString focused()
+    {
+        QWidget *widget = QApplication::focusWidget();
+        if (widget && qobject_cast<QComboBox *>(widget->parentWidget()))
+            widget = widget->parentWidget();
+        return widget ? widget->objectName() : QString();
+    }
+
+    static QStringList tabWalk(QWidget *from, int steps)
+    {
+        from->setFocus();
+        QStringList walked { focused() };
+        for (int k = 0; k < steps; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            walked << focused();
+        }
+        return walked;
+    }
+
+    // Add, confirm and cancel by the keyboard alone: Tab goes down the window, Enter presses the
+    // focused button and confirms in the boxes, a keyboard pick in the author picker fills the box,
+    // and after each step the keyboard stands on a control in sight.
+    void addsByKeyboardAlone()
+    {
+        FormB &form = addModeWithText({ { "Стара", "А", "" }, {} });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(focused(), QStringLiteral("TxtName"));
+        QCOMPARE(tabWalk(form.Command2, 8),
+            QStringList({ "Command2", "TxtName", "TxtNumber", "Combo3", "Nazad", "Command4", "B_Napred",
+                "Dobavi", "Command2" }));
+
+        form.TxtName->setFocus();
+        QTest::keyClicks(form.TxtName, "Nova");
+        QTest::keyClick(form.TxtName, Qt::Key_Tab);
+        QTest::keyClick(form.TxtNumber, Qt::Key_Tab);
+        QCOMPARE(focused(), QStringLiteral("Combo3"));
+        QTest::keyClick(form.Combo3, Qt::Key_Return);
+        QVERIFY(form.List1->isVisible());
+        QCOMPARE(focused(), QStringLiteral("List1"));
+        QTest::keyClick(form.List1, Qt::Key_Return);
+        QVERIFY(!form.List1->isVisible());
+        QCOMPARE(form.TxtNumber->text(), QStringLiteral("А"));
+        QCOMPARE(focused(), QStringLiteral("TxtNumber"));
+
+        QTest::keyClick(form.TxtNumber, Qt::Key_Return);
+        const Rows rows = readCatalogue(catalogue());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(1).Name, QStringLiteral("Nova"));
+        QCOMPARE(rows.at(1).Number, QStringLiteral("А"));
+        QVERIFY(form.Combo1->isVisible());
+        QCOMPARE(focused(), QStringLiteral("Combo1"));
+        QCOMPARE(tabWalk(form.Command2, 5),
+            QStringList({ "Command2", "Combo2", "Combo1", "Command3", "Iztrii", "Command2" }));
+
+        QTest::keyClick(form.Command3, Qt::Key_Return);
+        QVERIFY(form.TxtName->isVisible());
+        QCOMPARE(focused(), QStringLiteral("TxtName"));
+        form.Command4->setFocus();
+        QTest::keyClick(form.Command4, Qt::Key_Return);
+        QVERIFY(form.Combo1->isVisible());
+        QCOMPARE(focused(), QStringLiteral("Command3"));
     }
 };
 

@@ -388,10 +388,12 @@ private slots:
         QCOMPARE(form.TxtNumber->text(), QStringLiteral("A"));
         QVERIFY(!visible(form.List1));
 
-        // Cancelling refills the boxes from the row: nothing typed survives to a later save.
+        // Cancelling goes back to the row that add mode left and refills the boxes from it: nothing
+        // typed survives to a later save, and a delete names that row's work.
         form.TxtName->setText("отказано");
         form.Command4_Click();
-        QVERIFY(form.TxtName->text().isEmpty());
+        QCOMPARE(form.store()->position(), 0);
+        expectCursorMatchesBoxes(form);
         QVERIFY(visible(form.Combo1) && visible(form.Iztrii) && !visible(form.TxtName));
         QCOMPARE(form.Combo1->currentText(), QStringLiteral("Веларион"));
         QCOMPARE(form.Combo2->currentText(), QStringLiteral("Избор на АВТОР"));
@@ -414,11 +416,14 @@ private slots:
         QTest::addColumn<MessageAnswer>("answer");
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<bool>("fileKept");
+        QTest::addColumn<QString>("named"); // the work as the question names it
         const CatalogueEntry work { "Хитър Петър", "Български народни приказки", "" };
-        QTest::newRow("cancel") << MessageAnswer::Cancel << Rows { work, Blank } << true;
-        QTest::newRow("ok") << MessageAnswer::Ok << Rows { work, { "Друга", "A", "" }, Blank } << false;
+        QTest::newRow("cancel") << MessageAnswer::Cancel << Rows { work, Blank } << true << work.Name;
+        QTest::newRow("ok") << MessageAnswer::Ok << Rows { work, { "Друга", "A", "" }, Blank } << false
+                            << work.Name;
         QTest::newRow("title shared by another row")
-            << MessageAnswer::Ok << Rows { work, { work.Name, "Друг", "" }, Blank } << true;
+            << MessageAnswer::Ok << Rows { work, { work.Name, "Друг", "" }, Blank } << true
+            << QStringLiteral("Хитър Петър / Български народни приказки");
     }
 
     void deleteAsksAndRemovesRowAndFile()
@@ -426,6 +431,7 @@ private slots:
         QFETCH(MessageAnswer, answer);
         QFETCH(Rows, rows);
         QFETCH(bool, fileKept);
+        QFETCH(QString, named);
         const QString workFile = m_folder.filePath("Хитър Петър.txt");
         QFile file(workFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -436,8 +442,9 @@ private slots:
         QCOMPARE(m_platform.messages.size(), 1);
         QCOMPARE(m_platform.messages.first().title, QStringLiteral("ВНИМАНИЕ ОПЕРАЦИЯ ИЗТРИВАНЕ "));
         QCOMPARE(m_platform.messages.first().text,
-            QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:\r\n\r\nХитър Петър\r\n\r\n"
-                           "Ако сте сигурни натиснете ОК!\r\nАко не сте сигурни натиснете Отказ!"));
+            QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:\r\n\r\n%1\r\n\r\n"
+                           "Ако сте сигурни натиснете ОК!\r\nАко не сте сигурни натиснете Отказ!")
+                .arg(named));
         QCOMPARE(QFileInfo::exists(workFile), fileKept);
         const Rows stored = readCatalogue(catalogue());
         QCOMPARE(stored.size(), answer == MessageAnswer::Cancel ? rows.size() : rows.size() - 1);

@@ -140,7 +140,6 @@ private slots:
     {
         QTest::addColumn<QString>("how");
         QTest::newRow("nothing opened") << "nothing";
-        QTest::newRow("works list reads Веларион") << "reset";
         QTest::newRow("text opened from a file after the work") << "b2";
         QTest::newRow("almost empty work") << "short";
     }
@@ -161,8 +160,6 @@ private slots:
             pick(form, Title + " / " + Author);
             QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 8000);
         }
-        if (how == "reset")
-            form.Combo1->setEditText("Веларион");
         if (how == "b2") {
             m_platform.fileNames.enqueue(other);
             reader.B2_Click();
@@ -171,6 +168,113 @@ private slots:
         closeReader();
         QVERIFY(m_platform.messages.isEmpty());
         QCOMPARE(readCatalogue(catalogue()).at(0), (CatalogueEntry { Title, Author, "6/Arial/14/1/2" }));
+    }
+
+    // Whatever the catalogue's lists show at the close, the question and the record concern the
+    // work on show; only a work whose row is gone is not asked about.
+    void browsingKeepsThePlaceOfTheWorkOnShow_data()
+    {
+        QTest::addColumn<QString>("browse");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("all authors picked") << "all authors" << true;
+        QTest::newRow("one author picked") << "author" << true;
+        QTest::newRow("add mode cancelled") << "add cancelled" << true;
+        QTest::newRow("another work deleted") << "delete other" << true;
+        QTest::newRow("the work on show deleted") << "delete shown" << false;
+    }
+
+    void browsingKeepsThePlaceOfTheWorkOnShow()
+    {
+        QFETCH(QString, browse);
+        QFETCH(bool, asked);
+        writeWork(Title, numberedTale(900).toUtf8());
+        const CatalogueEntry lost { Lost, QStringLiteral("Друг"), QString() };
+        QVERIFY(writeCatalogue(catalogue(), { lost, { Title, Author, "" }, {} }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        pick(form, Title + " / " + Author);
+        QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == "2" && !reader.isTurning(), 2000);
+        turnTo(reader, 6);
+        reader.B1_Click();
+        auto pickAuthor = [&](int k) {
+            form.Combo2->setCurrentIndex(k);
+            emit form.Combo2->activated(k);
+        };
+        if (browse == "all authors")
+            pickAuthor(0);
+        if (browse == "author")
+            pickAuthor(1);
+        if (browse == "add cancelled") {
+            form.Command3_Click();
+            form.Command4_Click();
+        }
+        if (browse == "delete other") {
+            // The lost work's file is missing: its open fails and the book keeps the work on show,
+            // while the catalogue stands on the lost work's row.
+            pick(form, worksEntry(lost));
+            QCOMPARE(reader.S2->text(), QStringLiteral("6"));
+        }
+        if (browse.startsWith("delete")) {
+            m_platform.answers.enqueue(MessageAnswer::Ok);
+            form.Iztrii_Click();
+        }
+        form.Command2_Click();
+        m_platform.messages.clear();
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        closeReader();
+        QCOMPARE(m_platform.messages.size(), asked ? 1 : 0);
+        const auto rows = readCatalogue(catalogue());
+        const auto shown = std::find_if(
+            rows.begin(), rows.end(), [](const CatalogueEntry &row) { return row.Name == Title; });
+        QCOMPARE(shown != rows.end(), browse != "delete shown");
+        if (asked) {
+            QCOMPARE(m_platform.messages.first().text, Question);
+            QVERIFY2(shown->Avtor.startsWith("6/"), qPrintable(shown->Avtor));
+        }
+    }
+
+    // Works of the same title by two authors: the entry picked is the row opened, remembered and
+    // deleted, never the first row of that title.
+    void sameTitleActsOnThePickedRow_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("closed with Yes") << "close";
+        QTest::newRow("deleted") << "delete";
+    }
+
+    void sameTitleActsOnThePickedRow()
+    {
+        QFETCH(QString, then);
+        writeWork(Title, numberedTale(900).toUtf8());
+        const CatalogueEntry first { Title, QStringLiteral("Иван Вазов"), QString() };
+        const CatalogueEntry second { Title, QStringLiteral("Иван Вазоф"), QStringLiteral("4/Arial/14/1/2") };
+        QVERIFY(writeCatalogue(catalogue(), { first, second, {} }));
+        Form1 &reader = startReader();
+        FormB &form = Windows::the().formB();
+        pick(form, worksEntry(second));
+        // The second row's own page is come back to.
+        QTRY_VERIFY_WITH_TIMEOUT(reader.S2->text() == "4" && !reader.isTurning(), 5000);
+        QCOMPARE(form.TxtNumber->text(), second.Number);
+        // The closed list shows its text from the start.
+        QCOMPARE(form.Combo1->lineEdit()->cursorPosition(), 0);
+        if (then == "close") {
+            turnTo(reader, 6);
+            m_platform.answers.enqueue(MessageAnswer::Yes);
+            closeReader();
+            const auto rows = readCatalogue(catalogue());
+            QCOMPARE(rows.at(0), first);
+            QVERIFY2(rows.at(1).Avtor.startsWith("6/"), qPrintable(rows.at(1).Avtor));
+        } else {
+            reader.B1_Click();
+            m_platform.answers.enqueue(MessageAnswer::Ok);
+            form.Iztrii_Click();
+            QVERIFY(m_platform.messages.first().text.contains(worksEntry(second)));
+            const auto rows = readCatalogue(catalogue());
+            QCOMPARE(rows.size(), 2);
+            QCOMPARE(rows.at(0), first);
+            // The first row still names the shared file.
+            QVERIFY(QFileInfo::exists(m_folder.filePath(Title + ".txt")));
+        }
     }
 
     void cancelledOrFailedOpenKeepsTheWorkOnShow_data()
