@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <limits>
 
@@ -331,6 +332,8 @@ void FormB::connectHandlers()
         });
     }
     TxtNumber->installEventFilter(this);
+    for (QComboBox *list : { Combo1, Combo2 })
+        list->installEventFilter(this);
     // Outside a dialog a button takes only Space; Enter presses the focused one too.
     for (QAbstractButton *button : std::initializer_list<QAbstractButton *> {
              Command3, Dobavi, Command4, Iztrii, Nazad, B_Napred, Command2, Combo3 })
@@ -372,6 +375,15 @@ bool FormB::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TxtNumber && event->type() == QEvent::MouseButtonPress)
         TxtNumber_Click();
+    if (event->type() == QEvent::FocusIn && (watched == Combo1 || watched == Combo2)) {
+        // Tabbing in selects the whole text with the cursor at its end, which scrolls the start
+        // away: the same selection, held from the end, keeps the start in sight.
+        QLineEdit *edit = static_cast<QComboBox *>(watched)->lineEdit();
+        QTimer::singleShot(0, edit, [edit] {
+            if (edit->hasSelectedText() && edit->selectedText() == edit->text())
+                edit->setSelection(edit->text().size(), -edit->text().size());
+        });
+    }
     if (isEnter(event)) {
         if (auto *button = qobject_cast<QAbstractButton *>(watched); button && button->isEnabled()) {
             button->click();
