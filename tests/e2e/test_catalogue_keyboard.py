@@ -19,13 +19,7 @@ class CatalogueByKeyboard(VelarionTestCase):
 
     def test_add_confirm_cancel_and_delete_by_keyboard_alone(self):
         self.make_folder(ROWS, WORKS)
-        text_file = self.write_file("tale.txt", numbered_tale(30, 9).encode("cp1251"), folder=self.work)
-        run = self.start_velarion()
-        _, catalogue = self.wait_reader(run)
-        strip = self.beside_catalogue(catalogue)
-        self.open_file(run, "B2", text_file, strip, self.screenshot(strip))
-        self.click_reader("B1")
-        catalogue = self.wait_window(CATALOGUE, run)
+        run, catalogue = self.start_showing_a_text()
 
         # From the works list Tab reaches Добавяне; Enter presses it. In add mode Отказ is four Tabs
         # down from the title box; after it the keyboard stands on Добавяне again.

@@ -34,13 +34,7 @@ class CatalogueRows(VelarionTestCase):
     def start_in_add_mode(self):
         """Starts the program, opens a text with B2 (so that there is something to add) and
         enters add mode; gives the run and the catalogue window."""
-        text_file = self.write_file("tale.txt", numbered_tale(30, 9).encode("cp1251"), folder=self.work)
-        run = self.start_velarion()
-        _, catalogue = self.wait_reader(run)
-        strip = self.beside_catalogue(catalogue)
-        self.open_file(run, "B2", text_file, strip, self.screenshot(strip))
-        self.click_reader("B1")
-        catalogue = self.wait_window(CATALOGUE, run)
+        run, catalogue = self.start_showing_a_text()
         self.click(catalogue, CATALOGUE_CONTROLS["Command3"])
         return run, catalogue
 

@@ -1030,6 +1030,17 @@ class VelarionTestCase(unittest.TestCase):
         self.wait_window_gone(catalogue)
         return run, self.wait_screen_settled(self.book())
 
+    def start_showing_a_text(self):
+        """Starts the program, opens a text with B2 (so that there is something to add) and shows
+        the catalogue again; gives the run and the catalogue window."""
+        text_file = self.write_file("tale.txt", numbered_tale(30, 9).encode("cp1251"), folder=self.work)
+        run = self.start_velarion()
+        _, catalogue = self.wait_reader(run)
+        strip = self.beside_catalogue(catalogue)
+        self.open_file(run, "B2", text_file, strip, self.screenshot(strip))
+        self.click_reader("B1")
+        return run, self.wait_window(CATALOGUE, run)
+
     def add_as_work(self, run, title, author):
         """Adds the text on show to the catalogue: add mode from the reader's B1, title and author
         typed (ASCII), Dobavi. Gives the catalogue window."""
