@@ -88,5 +88,10 @@ class CatalogueByKeyboard(VelarionTestCase):
         self.assert_shows_start(catalogue)
 
 
+class CatalogueByKeyboardUnderAWindowManager(CatalogueByKeyboard):
+    """The same keys where a window manager gives the keyboard to the active window."""
+    WINDOW_MANAGER = "icewm"
+
+
 if __name__ == "__main__":
     unittest.main()

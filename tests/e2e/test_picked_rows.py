@@ -41,8 +41,9 @@ class PickedRows(VelarionTestCase):
         run = self.start_velarion()
         _, catalogue = self.wait_reader(run)
         self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 1)
-        self.wait_screen_states(self.reader["S2"], 3, deadline=20)
-        arrived = self.wait_screen_settled(self.book())
+        self.wait_window_gone(catalogue)
+        # The fast-forward turns a spread a second: a longer calm is its end.
+        arrived = self.wait_screen_settled(self.book(), deadline=20, calm=1.5)
         self.click_reader("l1")
         self.wait_screen_change(self.book(), arrived)
         self.wait_screen_settled(self.book())
@@ -104,6 +105,11 @@ class PickedRows(VelarionTestCase):
             self.wait_window_gone(question)
         self.browse_then_close(delete_lost_work)
         self.assertEqual([row for row in self.catalogue_rows() if row[1] == LOST[0]], [])
+
+
+class PickedRowsUnderAWindowManager(PickedRows):
+    """The same roads under a window manager with a taskbar."""
+    WINDOW_MANAGER = "icewm"
 
 
 if __name__ == "__main__":
