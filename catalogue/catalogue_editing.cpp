@@ -48,6 +48,8 @@ CatalogueEditing::AdditionCheck CatalogueEditing::checkAddition(const CatalogueE
 {
     if (boxes.Name.isEmpty())
         return AdditionCheck::NoTitle;
+    if (!titleFitsAFileName(boxes.Name))
+        return AdditionCheck::TitleTooLong;
     if (!isUsableTitle(boxes.Name))
         return AdditionCheck::UnusableTitle;
     if (boxes.Number.isEmpty())

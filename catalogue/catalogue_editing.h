@@ -37,7 +37,8 @@ public:
     // What a confirmed addition of these boxes would do, in the order the user hears of it.
     enum class AdditionCheck {
         NoTitle, // nothing to add
-        UnusableTitle, // the title cannot name a file
+        TitleTooLong, // the title is too long for a file name
+        UnusableTitle, // the title cannot name a file for another reason
         NoAuthor, // the author is missing
         ReplacesAnotherWorksFile, // another row has the title: its file would be replaced
         Ready,

@@ -693,10 +693,17 @@ void FormB::Dobavi_Click()
     // Every refusal leaves the window in add mode with nothing written.
     switch (m_editing->checkAddition(entry)) {
     case CatalogueEditing::AdditionCheck::NoTitle: return;
+    case CatalogueEditing::AdditionCheck::TitleTooLong:
+        warn(
+            QStringLiteral("Заглавието „%1“ е твърде дълго за име на файл: то може да има най-много %2 букви "
+                           "на кирилица или %3 на латиница.")
+                .arg(shortenedInMiddle(entry.Name))
+                .arg(maximumTitleLetters(2))
+                .arg(maximumTitleLetters(1)));
+        return;
     case CatalogueEditing::AdditionCheck::UnusableTitle:
-        warn(QStringLiteral(
-            "Заглавието „%1“ не може да бъде име на файл: то не бива да съдържа / или \\, "
-            "управляващи знаци или повече от 200 знака и не бива да е „.“, „..“ или име на устройство.")
+        warn(QStringLiteral("Заглавието „%1“ не може да бъде име на файл: то не бива да съдържа / или \\ "
+                            "и управляващи знаци и не бива да е „.“, „..“ или име на устройство.")
                  .arg(shortenedInMiddle(entry.Name)));
         return;
     case CatalogueEditing::AdditionCheck::NoAuthor:

@@ -177,6 +177,10 @@ private slots:
             << CatalogueEntry { "../Извън", Folk, "" } << 1 << AdditionCheck::UnusableTitle;
         QTest::newRow("reserved device name")
             << CatalogueEntry { "CON", Folk, "" } << 1 << AdditionCheck::UnusableTitle;
+        QTest::newRow("title too long in bytes")
+            << CatalogueEntry { QString(130, QChar(0x0436)), Folk, "" } << 1 << AdditionCheck::TitleTooLong;
+        QTest::newRow("title too long in characters")
+            << CatalogueEntry { QString(201, 'a'), Folk, "" } << 1 << AdditionCheck::TitleTooLong;
         QTest::newRow("unusable title, no author")
             << CatalogueEntry { "..", "", "" } << 1 << AdditionCheck::UnusableTitle;
         QTest::newRow("no author") << CatalogueEntry { "Без автор", "", "" } << 1 << AdditionCheck::NoAuthor;
