@@ -1,5 +1,6 @@
 #include "app/qt_platform.h"
 
+#include "app/message_text.h"
 #include "settings/bulgarian_faces.h"
 #include "settings/style_names.h"
 
@@ -182,7 +183,10 @@ MessageAnswer QtPlatform::messageBox(
 {
     MessageBox box(parent);
     box.setWindowTitle(title);
-    box.setText(text);
+    // Messages name titles, authors and paths: their characters are shown as they are, never
+    // read as markup, and a long run of them wraps instead of widening the box past the screen.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(withBreakableRuns(text));
     switch (icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;

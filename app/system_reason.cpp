@@ -1,7 +1,34 @@
 #include "app/system_reason.h"
 
+#include <QCoreApplication>
 #include <cerrno>
 #include <cstring>
+
+namespace {
+
+// The errors that have words of their own in systemReason().
+constexpr int KnownErrors[]
+    = { ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, ENAMETOOLONG, EISDIR, ENOTDIR, ELOOP, EEXIST, EIO };
+
+QString otherReason(const QString &systemText)
+{
+    return QStringLiteral("системна грешка (%1)").arg(systemText);
+}
+
+// QSaveFile's own words, in whichever language Qt speaks them.
+bool isSaveFileText(const QString &systemText, const char *source)
+{
+    const QString words = QCoreApplication::translate("QSaveFile", source);
+    const qsizetype placeholder = words.indexOf(QLatin1String("%1"));
+    if (placeholder < 0)
+        return systemText == words;
+    const QString before = words.left(placeholder);
+    const QString after = words.mid(placeholder + 2);
+    return systemText.size() > before.size() + after.size() && systemText.startsWith(before)
+        && systemText.endsWith(after);
+}
+
+} // namespace
 
 QString systemReason(int error)
 {
@@ -18,6 +45,19 @@ QString systemReason(int error)
     case ELOOP: return QStringLiteral("пътят минава през символна връзка");
     case EEXIST: return QStringLiteral("файлът вече съществува");
     case EIO: return QStringLiteral("входно-изходна грешка на диска");
-    default: return QStringLiteral("системна грешка (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+    default: return otherReason(QString::fromLocal8Bit(std::strerror(error)));
     }
+}
+
+QString systemReasonFromText(const QString &systemText)
+{
+    for (const int error : KnownErrors) {
+        if (systemText == qt_error_string(error))
+            return systemReason(error);
+    }
+    if (isSaveFileText(systemText, "Filename refers to a directory"))
+        return systemReason(EISDIR);
+    if (isSaveFileText(systemText, "Existing file %1 is not writable"))
+        return systemReason(EACCES);
+    return otherReason(systemText);
 }

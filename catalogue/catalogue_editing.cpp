@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_editing.h"
 
+#include "app/system_reason.h"
 #include "catalogue/work_path.h"
 
 #include <QFile>
@@ -47,6 +48,8 @@ CatalogueEditing::AdditionCheck CatalogueEditing::checkAddition(const CatalogueE
 {
     if (boxes.Name.isEmpty())
         return AdditionCheck::NoTitle;
+    if (!titleFitsAFileName(boxes.Name))
+        return AdditionCheck::TitleTooLong;
     if (!isUsableTitle(boxes.Name))
         return AdditionCheck::UnusableTitle;
     if (boxes.Number.isEmpty())
@@ -70,8 +73,11 @@ CatalogueEditing::AdditionResult CatalogueEditing::confirmAddition(
     if (m_store.isReadOnly())
         return { Outcome::RowRefused, path, {} };
     const bool newFile = !QFileInfo::exists(path);
-    if (auto error = saveRtfFile(path, text))
+    if (auto error = saveRtfFile(path, text)) {
+        // The file's writer gives Qt's words for the system's reason; the user reads Bulgarian.
+        error->detail = systemReasonFromText(error->detail);
         return { Outcome::FileNotWritten, path, std::move(error) };
+    }
     if (!storeInCurrentRow(boxes)) {
         // A file that another row already used stays replaced; a new one would belong to no row.
         if (newFile)
@@ -107,6 +113,6 @@ CatalogueEditing::DeletionResult CatalogueEditing::deleteCurrentWork()
         return { Outcome::Deleted, *title, {}, {} };
     QFile file(*path);
     if (file.exists() && !file.remove())
-        return { Outcome::FileNotRemoved, *title, *path, file.errorString() };
+        return { Outcome::FileNotRemoved, *title, *path, systemReasonFromText(file.errorString()) };
     return { Outcome::Deleted, *title, *path, {} };
 }

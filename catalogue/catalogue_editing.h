@@ -37,7 +37,8 @@ public:
     // What a confirmed addition of these boxes would do, in the order the user hears of it.
     enum class AdditionCheck {
         NoTitle, // nothing to add
-        UnusableTitle, // the title cannot name a file
+        TitleTooLong, // the title is too long for a file name
+        UnusableTitle, // the title cannot name a file for another reason
         NoAuthor, // the author is missing
         ReplacesAnotherWorksFile, // another row has the title: its file would be replaced
         Ready,
@@ -54,7 +55,7 @@ public:
         };
         Outcome outcome;
         QString path; // the work's file, when the title names one
-        std::optional<TextFileError> fileError; // why the file was not written
+        std::optional<TextFileError> fileError; // why the file was not written, in Bulgarian
     };
     // Writes the text as the work's rich-text file (replacing a file of that name at once), then
     // stores the boxes into the current row, still in add mode, so that a refused row leaves no
@@ -78,7 +79,7 @@ public:
         Outcome outcome;
         QString title;
         std::optional<QString> filePath; // the file that went (or should have gone) with the row
-        QString reason; // the catalogue's or the system's words on a failure
+        QString reason; // why the catalogue or the system refused, in Bulgarian
     };
     // Removes the current row first, in its own write, so that a catalogue that refuses leaves the
     // work and its file whole; then the work's file, unless another row has the same title or the

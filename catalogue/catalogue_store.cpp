@@ -1,5 +1,7 @@
 #include "catalogue/catalogue_store.h"
 
+#include "catalogue/engine_reason.h"
+
 #include "reader/cp1251.h"
 #include "reader/text_decoding.h"
 
@@ -11,14 +13,11 @@ namespace {
 
 QString engineMessage(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
 
-// The engine's words for a failed write, with the system's own where the system refused: a full
-// disk or a file-size limit reads as a bare "disk I/O error" otherwise.
-QString writeFailureMessage(sqlite3 *db)
+// Why the engine refused, in Bulgarian: read at once after the failing call, while its codes
+// are still the failure's.
+QString failureReason(sqlite3 *db)
 {
-    const int systemError = sqlite3_system_errno(db);
-    if (systemError == 0)
-        return engineMessage(db);
-    return QStringLiteral("%1: %2").arg(engineMessage(db), qt_error_string(systemError));
+    return engineReason(sqlite3_extended_errcode(db), sqlite3_system_errno(db), engineMessage(db));
 }
 
 QString columnText(sqlite3_stmt *stmt, int column)
@@ -112,7 +111,7 @@ CatalogueStore::Opened CatalogueStore::open(const QString &path)
             return failure(Reason::NotADatabase, error);
         if (code == SQLITE_OK || code == SQLITE_ERROR)
             return failure(Reason::NotACatalogue, error);
-        return failure(Reason::Unreadable, error);
+        return failure(Reason::Unreadable, failureReason(db));
     }
     return Opened { std::move(store), std::nullopt };
 }
@@ -247,7 +246,7 @@ bool CatalogueStore::exec(const char *sql, const QVector<QString> &texts, qint64
     }
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-        m_lastError = engineMessage(m_db);
+        m_lastError = failureReason(m_db);
         sqlite3_finalize(stmt);
         return false;
     }
@@ -261,7 +260,7 @@ bool CatalogueStore::exec(const char *sql, const QVector<QString> &texts, qint64
     // One statement is one transaction: a crash never leaves half a row.
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
-        m_lastError = writeFailureMessage(m_db);
+        m_lastError = failureReason(m_db);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         return false;

@@ -1,6 +1,7 @@
 #include "catalogue/formb_catalogue_window.h"
 
 #include "app/combo_choice_guard.h"
+#include "app/message_text.h"
 #include "app/platform.h"
 #include "app/reader_calls.h"
 #include "app/reload_mark.h"
@@ -634,7 +635,8 @@ void FormB::storeReadingState(qint64 rowId, const QString &record)
         Windows::the().platform().messageBox(nullptr, QStringLiteral("Веларион"),
             QStringLiteral("Страницата, на която затворихте произведението „%1“, не можа да бъде запомнена: "
                            "каталогът %2 не може да бъде променен (%3).")
-                .arg(m_store->field(CatalogueField::Name), m_store->path(), m_store->lastError()),
+                .arg(shortenedInMiddle(m_store->field(CatalogueField::Name)), m_store->path(),
+                    m_store->lastError()),
             MessageIcon::Warning, MessageButtons::Ok);
     }
     m_store->moveTo(current);
@@ -793,11 +795,18 @@ void FormB::Dobavi_Click()
     // Every refusal leaves the window in add mode with nothing written.
     switch (m_editing->checkAddition(entry)) {
     case CatalogueEditing::AdditionCheck::NoTitle: return;
+    case CatalogueEditing::AdditionCheck::TitleTooLong:
+        warn(
+            QStringLiteral("Заглавието „%1“ е твърде дълго за име на файл: то може да има най-много %2 букви "
+                           "на кирилица или %3 на латиница.")
+                .arg(shortenedInMiddle(entry.Name))
+                .arg(maximumTitleLetters(2))
+                .arg(maximumTitleLetters(1)));
+        return;
     case CatalogueEditing::AdditionCheck::UnusableTitle:
-        warn(QStringLiteral(
-            "Заглавието „%1“ не може да бъде име на файл: то не бива да съдържа / или \\, "
-            "управляващи знаци или повече от 200 знака и не бива да е „.“, „..“ или име на устройство.")
-                 .arg(entry.Name));
+        warn(QStringLiteral("Заглавието „%1“ не може да бъде име на файл: то не бива да съдържа / или \\ "
+                            "и управляващи знаци и не бива да е „.“, „..“ или име на устройство.")
+                 .arg(shortenedInMiddle(entry.Name)));
         return;
     case CatalogueEditing::AdditionCheck::NoAuthor:
         warn(QStringLiteral("Моля, въведете автор на произведението."));
@@ -806,7 +815,7 @@ void FormB::Dobavi_Click()
         const MessageAnswer answer = Windows::the().platform().messageBox(this, QStringLiteral("Веларион"),
             QStringLiteral("Във ВЕЛАРИОНА вече има произведение със заглавие „%1“. Файлът му ще бъде заменен "
                            "с текста от книгата. Ако сте сигурни натиснете ОК!")
-                .arg(entry.Name),
+                .arg(shortenedInMiddle(entry.Name)),
             MessageIcon::Question, MessageButtons::OkCancel);
         if (answer != MessageAnswer::Ok)
             return;
@@ -877,12 +886,13 @@ void FormB::Iztrii_Click()
         warn(
             QStringLiteral("Произведението „%1“ не беше изтрито: каталогът %2 не може да бъде променен (%3). "
                            "То и файлът му са запазени.")
-                .arg(deleted.title, m_store->path(), deleted.reason));
+                .arg(shortenedInMiddle(deleted.title), m_store->path(), deleted.reason));
         break;
     case Outcome::FileNotRemoved:
         warn(QStringLiteral(
             "Произведението „%1“ е изтрито от каталога, но файлът му „%2“ не може да бъде изтрит: %3.")
-                 .arg(deleted.title, QDir::toNativeSeparators(*deleted.filePath), deleted.reason));
+                 .arg(shortenedInMiddle(deleted.title), QDir::toNativeSeparators(*deleted.filePath),
+                     deleted.reason));
         break;
     case Outcome::Deleted:
     case Outcome::NothingToDelete: break;

@@ -2,10 +2,13 @@
 
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
 constexpr int MaximumTitleLength = 200;
+// A file name's limit (NAME_MAX) less ".txt" and the ".XXXXXX" of QSaveFile's temporary file.
+constexpr int MaximumTitleBytes = 255 - 4 - 7;
 
 bool isReservedDeviceName(const QString &title)
 {
@@ -23,9 +26,19 @@ bool isReservedDeviceName(const QString &title)
 
 } // namespace
 
+bool titleFitsAFileName(const QString &title)
+{
+    return title.size() <= MaximumTitleLength && title.toUtf8().size() <= MaximumTitleBytes;
+}
+
+int maximumTitleLetters(int bytesPerLetter)
+{
+    return std::min(MaximumTitleLength, MaximumTitleBytes / bytesPerLetter);
+}
+
 bool isUsableTitle(const QString &title)
 {
-    if (title.isEmpty() || title.size() > MaximumTitleLength)
+    if (title.isEmpty() || !titleFitsAFileName(title))
         return false;
     if (title == QLatin1String(".") || title == QLatin1String(".."))
         return false;

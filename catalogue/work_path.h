@@ -5,9 +5,16 @@
 
 // A work's title is also its file name: the program folder, the title, ".txt".
 // A title that is not one safe file name (a separator, "." or "..", a control character,
-// a reserved device name, more than 200 characters) never becomes a path, so no stored
-// title can reach a file outside the program folder.
+// a reserved device name, or too long) never becomes a path, so no stored title can reach a
+// file outside the program folder.
 bool isUsableTitle(const QString &title);
+
+// Whether the title is short enough to name a file: at most 200 characters, and its file name
+// in UTF-8 within the system's 255 bytes, together with the suffix of the temporary file that a
+// save writes first beside it (a Cyrillic letter takes 2 bytes, a Latin one 1).
+bool titleFitsAFileName(const QString &title);
+// The most letters a title may have when each takes this many bytes in UTF-8.
+int maximumTitleLetters(int bytesPerLetter);
 
 // The work's file in the program folder, or nothing when the title is unusable.
 std::optional<QString> workPath(const QString &programFolder, const QString &title);

@@ -1,4 +1,5 @@
 #include "app/bulgarian_translations.h"
+#include "app/message_text.h"
 #include "app/qt_platform.h"
 #include "settings/bulgarian_faces.h"
 
@@ -117,6 +118,53 @@ private slots:
             = m_platform.messageBox(nullptr, "Веларион", "Въпрос", MessageIcon::Question, buttons);
         QCOMPARE(shown, texts);
         QCOMPARE(given, answer);
+    }
+
+    // A message names titles and paths as they are: markup in them is shown as its characters,
+    // and a long run of letters wraps, so that the whole box, and the whole of its text, is on
+    // the screen (800 x 600 here, smaller than any screen the program supports).
+    void messagesShowTheirWholeTextOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("markup") << "<h1>ГОЛЯМО</h1> <i>заглавие</i> &amp; <br>";
+        // The widest letters, as many as a message names of a title.
+        QTest::newRow("a shortened title") << shortenedInMiddle(QString(2000, QChar(0x0416)));
+        QTest::newRow("the longest work's path")
+            << QDir::tempPath() + "/velarion/program/" + QString(122, QChar(0x0416)) + ".txt";
+        QTest::newRow("words") << QStringLiteral("Ж ЖЖ ЖЖЖЖ ").repeated(30);
+    }
+
+    void messagesShowTheirWholeTextOnTheScreen()
+    {
+        QFETCH(QString, title);
+        const QString text = QStringLiteral("Заглавието „%1“ не може да бъде име на файл.").arg(title);
+        QString shown;
+        QRect box;
+        QRect label;
+        int labelNeeds = 0;
+        whenModalShows([&](QWidget *dialog) {
+            auto *textLabel = dialog->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            if (textLabel) {
+                // What a reader can select is what the label shows.
+                textLabel->setSelection(0, int(textLabel->text().size()));
+                shown = textLabel->selectedText().remove(QChar(0x200B));
+                label = QRect(textLabel->mapTo(dialog, QPoint(0, 0)), textLabel->size());
+                labelNeeds = textLabel->heightForWidth(textLabel->width());
+            }
+            box = dialog->frameGeometry();
+            press(dialog, "Добре");
+        });
+        m_platform.messageBox(nullptr, "Веларион", text, MessageIcon::Warning, MessageButtons::Ok);
+        QCOMPARE(shown, text);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY2(screen.contains(box),
+            qPrintable(QStringLiteral("%1x%2 at %3,%4")
+                           .arg(box.width())
+                           .arg(box.height())
+                           .arg(box.x())
+                           .arg(box.y())));
+        QVERIFY(QRect(QPoint(0, 0), box.size()).contains(label));
+        QVERIFY2(label.height() >= labelNeeds, qPrintable(QString::number(labelNeeds)));
     }
 
     void colourChooserSpeaksBulgarian()

@@ -228,7 +228,7 @@ private slots:
         QTest::newRow("unusable title") << "../Извън" << true << qint64(0) << false << "";
         QTest::newRow("title too long for a file name")
             << QStringLiteral("Дълго заглавие ").repeated(13) << true << qint64(0) << false
-            << qt_error_string(ENAMETOOLONG);
+            << "най-много 122 букви на кирилица или 200 на латиница";
         // A file that cannot grow fails as on a full disk, with the system's reason.
         QTest::newRow("file cannot be written")
             << "Нова" << true << qint64(16) << false << qt_error_string(EFBIG);

@@ -177,6 +177,10 @@ private slots:
             << CatalogueEntry { "../Извън", Folk, "" } << 1 << AdditionCheck::UnusableTitle;
         QTest::newRow("reserved device name")
             << CatalogueEntry { "CON", Folk, "" } << 1 << AdditionCheck::UnusableTitle;
+        QTest::newRow("title too long in bytes")
+            << CatalogueEntry { QString(130, QChar(0x0436)), Folk, "" } << 1 << AdditionCheck::TitleTooLong;
+        QTest::newRow("title too long in characters")
+            << CatalogueEntry { QString(201, 'a'), Folk, "" } << 1 << AdditionCheck::TitleTooLong;
         QTest::newRow("unusable title, no author")
             << CatalogueEntry { "..", "", "" } << 1 << AdditionCheck::UnusableTitle;
         QTest::newRow("no author") << CatalogueEntry { "Без автор", "", "" } << 1 << AdditionCheck::NoAuthor;
@@ -257,8 +261,8 @@ private slots:
         QCOMPARE(result.fileError.has_value(), outcome == Added::FileNotWritten);
         if (result.fileError) {
             const QString message = result.fileError->message();
-            QVERIFY2(
-                message.contains(workFile) && message.contains(qt_error_string(ENOENT)), qPrintable(message));
+            QVERIFY2(message.contains(workFile) && message.contains("няма такъв файл или папка"),
+                qPrintable(message));
         }
         if (outcome == Added::RowRefused)
             QVERIFY(m_store->lastError().contains("database or disk is full"));
@@ -344,7 +348,7 @@ private slots:
         if (outcome == Deleted::RowRefused)
             QVERIFY2(result.reason.contains("database or disk is full"), qPrintable(result.reason));
         if (outcome == Deleted::FileNotRemoved)
-            QVERIFY2(!result.reason.isEmpty(), "the system's reason is missing");
+            QCOMPARE(result.reason, QStringLiteral("това е папка"));
         if (outcome != Deleted::NothingToDelete)
             QCOMPARE(result.title, rows.first().Name);
     }

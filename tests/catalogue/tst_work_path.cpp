@@ -1,5 +1,9 @@
 #include "catalogue/work_path.h"
+#include "reader/text_file.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestWorkPath : public QObject {
@@ -20,8 +24,13 @@ private slots:
         QTest::newRow("control character") << QString("a\nb") << false;
         QTest::newRow("device name") << "con" << false;
         QTest::newRow("device name with extension") << "LPT1.doc" << false;
-        QTest::newRow("200 characters") << QString(200, QChar(0x0430)) << true;
-        QTest::newRow("201 characters") << QString(201, QChar(0x0430)) << false;
+        // A file name holds 255 bytes, and a save's temporary file adds 7 to ".txt".
+        QTest::newRow("122 Cyrillic letters") << QString(122, QChar(0x0430)) << true;
+        QTest::newRow("123 Cyrillic letters") << QString(123, QChar(0x0430)) << false;
+        QTest::newRow("200 Latin letters") << QString(200, 'a') << true;
+        QTest::newRow("201 Latin letters") << QString(201, 'a') << false;
+        QTest::newRow("mixed, 244 bytes") << QString(100, QChar(0x0430)) + QString(44, 'a') << true;
+        QTest::newRow("mixed, 245 bytes") << QString(100, QChar(0x0430)) + QString(45, 'a') << false;
     }
 
     void titlesThatAreOneSafeFileName()
@@ -33,6 +42,34 @@ private slots:
         QCOMPARE(path.has_value(), usable);
         if (usable)
             QCOMPARE(*path, QString("/program/" + title + ".txt"));
+    }
+
+    // The limits the refusal names are the ones the check keeps.
+    void theLongestTitlesThatFit()
+    {
+        QCOMPARE(maximumTitleLetters(2), 122);
+        QCOMPARE(maximumTitleLetters(1), 200);
+        QVERIFY(titleFitsAFileName(QString(maximumTitleLetters(2), QChar(0x0436))));
+        QVERIFY(!titleFitsAFileName(QString(maximumTitleLetters(2) + 1, QChar(0x0436))));
+        QVERIFY(titleFitsAFileName(QString(maximumTitleLetters(1), 'z')));
+        QVERIFY(!titleFitsAFileName(QString(maximumTitleLetters(1) + 1, 'z')));
+    }
+
+    // The longest title that fits is one a save really writes, in any folder's file system: the
+    // file and the temporary file beside it both fit a name.
+    void theLongestTitleIsWritten()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString title = QString(maximumTitleLetters(2), QChar(0x0436));
+        const auto path = workPath(folder.path(), title);
+        QVERIFY(path);
+        const auto error = saveRtfFile(*path, u"Текст");
+        QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+        QVERIFY(QFileInfo(*path).isFile());
+        // Without an unnamed temporary file, the save's named one must fit as well.
+        QFile named(*path + ".XXXXXX");
+        QVERIFY2(named.open(QIODevice::WriteOnly), qPrintable(named.errorString()));
     }
 };
 

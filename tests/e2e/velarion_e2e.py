@@ -965,7 +965,9 @@ class VelarionTestCase(unittest.TestCase):
         def text():
             selected = self.selection("primary")
             return selected if selected != unread else ""
-        return wait_for("the message box's text in the primary selection", text, STEP_DEADLINE)
+        selected = wait_for("the message box's text in the primary selection", text, STEP_DEADLINE)
+        # Without the invisible breaks that let a long run of letters wrap: the text as it reads.
+        return selected.replace("\u200b", "")
 
     def copied(self, *keys, into=None):
         """Presses keys that copy something (ctrl+c, after ctrl+a in a text box) and gives the
