@@ -73,11 +73,8 @@ CatalogueEditing::AdditionResult CatalogueEditing::confirmAddition(
     if (m_store.isReadOnly())
         return { Outcome::RowRefused, path, {} };
     const bool newFile = !QFileInfo::exists(path);
-    if (auto error = saveRtfFile(path, text)) {
-        // The file's writer gives Qt's words for the system's reason; the user reads Bulgarian.
-        error->detail = systemReasonFromText(error->detail);
+    if (auto error = saveRtfFile(path, text))
         return { Outcome::FileNotWritten, path, std::move(error) };
-    }
     if (!storeInCurrentRow(boxes)) {
         // A file that another row already used stays replaced; a new one would belong to no row.
         if (newFile)

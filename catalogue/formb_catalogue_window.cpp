@@ -864,8 +864,8 @@ void FormB::Iztrii_Click()
         return;
     }
     // Works of the same title are told apart by their authors.
-    const QString named
-        = m_editing->anotherRowHasTitle(*title) ? worksEntry(m_store->currentEntry()) : *title;
+    const QString named = shortenedInMiddle(
+        m_editing->anotherRowHasTitle(*title) ? worksEntry(m_store->currentEntry()) : *title);
     const QString crlf = QStringLiteral("\r\n");
     const QString text = QStringLiteral("От ВЕЛАРИОНА ще бъде изтрито произведението:") + crlf + crlf + named
         + crlf + crlf + QStringLiteral("Ако сте сигурни натиснете ОК!") + crlf

@@ -1,5 +1,6 @@
 #include "reader/document_converter.h"
 
+#include "app/system_reason.h"
 #include "reader/file_check.h"
 #include "reader/text_decoding.h"
 #include "reader/text_file.h"
@@ -355,7 +356,7 @@ ConvertedDocument convertDocument(
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(DocumentError::Reason::ReadFailed, file.errorString());
+        return failure(DocumentError::Reason::ReadFailed, systemReasonFromText(file.errorString()));
     const DocumentKind kind = kindOf(file.read(8));
     file.close();
 
@@ -368,7 +369,7 @@ ConvertedDocument convertDocument(
 
     const QTemporaryDir root;
     if (!root.isValid())
-        return failure(DocumentError::Reason::ReadFailed, root.errorString());
+        return failure(DocumentError::Reason::ReadFailed, systemReasonFromText(root.errorString()));
     // An absolute path cannot be taken for an option, whatever the file is called.
     const QString document = info.absoluteFilePath();
     const Route route = routeFor(kind);

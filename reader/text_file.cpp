@@ -1,5 +1,6 @@
 #include "reader/text_file.h"
 
+#include "app/system_reason.h"
 #include "reader/file_check.h"
 #include "reader/rtf_reader.h"
 #include "reader/rtf_writer.h"
@@ -166,7 +167,7 @@ FileBytes readWholeFile(const QString &path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return failure(TextFileError::Reason::ReadFailed, file.errorString());
+        return failure(TextFileError::Reason::ReadFailed, systemReasonFromText(file.errorString()));
     // The file may have grown since the look: the buffer is never larger than the limit.
     const qint64 size = file.size();
     if (size > filecheck::MaxBytes)
@@ -177,7 +178,7 @@ FileBytes readWholeFile(const QString &path)
     while (done < bytes.size()) {
         const qint64 got = file.read(bytes.data() + done, bytes.size() - done);
         if (got < 0)
-            return failure(TextFileError::Reason::ReadFailed, file.errorString());
+            return failure(TextFileError::Reason::ReadFailed, systemReasonFromText(file.errorString()));
         if (got == 0)
             break; // the file shrank while we read it
         done += got;
@@ -209,7 +210,8 @@ std::optional<TextFileError> saveRtfFile(const QString &path, QStringView text)
 {
     QSaveFile file(path);
     auto failure = [&] {
-        return TextFileError { TextFileError::Reason::WriteFailed, path, file.errorString() };
+        return TextFileError { TextFileError::Reason::WriteFailed, path,
+            systemReasonFromText(file.errorString()) };
     };
     // Unbuffered, so that a failing write is seen at once with the system's reason; a buffered
     // one fails only at commit, which forgets the reason, and a short write (a disk that fills

@@ -50,7 +50,7 @@ struct TextFileError {
     enum class Reason { Missing, NotAFile, NoPermission, TooLarge, ReadFailed, WriteFailed };
     Reason reason;
     QString path;
-    QString detail; // the system's own words, where it gave any
+    QString detail; // the system's reason in Bulgarian, where it gave any
 
     QString message() const;
 };
