@@ -99,7 +99,7 @@ class CatalogueRows(VelarionTestCase):
 
     def test_refused_row_delete_keeps_the_work_and_its_file(self):
         self.make_folder(ROWS, WORKS)
-        # The catalogue refuses every delete, as on a full disk.
+        # The catalogue refuses every delete with an error of its own.
         self.run_sql("CREATE TRIGGER full BEFORE DELETE ON Phones"
                      " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
         works = self.works()
@@ -112,7 +112,8 @@ class CatalogueRows(VelarionTestCase):
         report = self.wait_message_box(run, MESSAGE)
         text = self.message_text(report)
         self.assertIn(ROWS[0][0], text)
-        self.assertIn("database or disk is full", text)
+        # A refusal the program has no words for is named so, with the engine's own after it.
+        self.assertIn("грешка в базата данни (database or disk is full)", text)
         self.key("Return", into=report)
         self.assertEqual(self.works(), works)
         self.assertTrue(os.path.isfile(self.path(ROWS[0][0] + ".txt")))
