@@ -29,8 +29,9 @@ test_packages=(
     icewm
     # The packaging checks: the desktop's own validators and man.
     desktop-file-utils appstream groff-base man-db
-    # The benchmark's Bulgarian word list.
-    wbulgarian
+    # The benchmark's Bulgarian word list, and the faces of its verify matrix
+    # (bench/verify-faces.sh): URW's base 35, which Ghostscript brings to most desktops.
+    wbulgarian fonts-urw-base35
     # The formatting check, and the sanitizer and fuzz builds.
     clang-format-14 clang libclang-rt-14-dev llvm
 )
