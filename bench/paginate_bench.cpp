@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextStream>
@@ -287,7 +286,7 @@ int runPaginateBench(const QStringList &args)
             QStringLiteral("%1x%2").arg(format.paneSize.width()).arg(format.paneSize.height()) },
         { QStringLiteral("font"), options->fontFamily },
         // The face fontconfig gave for it, with its foundry where two share the name.
-        { QStringLiteral("face"), QFontInfo(format.font()).family() },
+        { QStringLiteral("face"), resolvedFamily(format.font()) },
         { QStringLiteral("typography"),
             options->bookTypography ? QStringLiteral("book") : QStringLiteral("plain") },
         { QStringLiteral("size"), options->pointSize },

@@ -3,9 +3,9 @@
 #include "reader/pane_format.h"
 
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -33,7 +33,7 @@ qsizetype paragraphBreakLength(const QString &text, qsizetype at)
 // The paragraph itself ends at its last line's height below that line's top.
 qreal advanceToNextLine(const QTextLine &line)
 {
-    return std::ceil(line.ascent() + line.descent() + line.leading());
+    return qCeil(line.ascent() + line.descent() + line.leading());
 }
 
 } // namespace
