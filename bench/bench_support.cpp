@@ -1,5 +1,6 @@
 #include "bench/bench_support.h"
 
+#include <QFontInfo>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -8,6 +9,8 @@ QString flagValue(const QStringList &args, const QString &flag, const QString &f
     const int at = args.indexOf(flag);
     return (at >= 0 && at + 1 < args.size()) ? args.at(at + 1) : fallback;
 }
+
+QString resolvedFamily(const QFont &font) { return QFontInfo(font).family(); }
 
 void printFigures(const QJsonObject &figures)
 {

@@ -285,6 +285,8 @@ int runPaginateBench(const QStringList &args)
         { QStringLiteral("pane"),
             QStringLiteral("%1x%2").arg(format.paneSize.width()).arg(format.paneSize.height()) },
         { QStringLiteral("font"), options->fontFamily },
+        // The face fontconfig gave for it, with its foundry where two share the name.
+        { QStringLiteral("face"), resolvedFamily(format.font()) },
         { QStringLiteral("typography"),
             options->bookTypography ? QStringLiteral("book") : QStringLiteral("plain") },
         { QStringLiteral("size"), options->pointSize },

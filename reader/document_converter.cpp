@@ -53,6 +53,10 @@ QString DocumentError::message() const
             + QStringLiteral("няма инсталирана програма, която да го превърне в текст (%1).").arg(detail);
     case Reason::Unreadable:
         return cannot + QStringLiteral("той е повреден, не съдържа текст или не е документ на Word.");
+    case Reason::Encrypted:
+        return cannot
+            + QStringLiteral("той е защитен с парола. Отворете го в текстообработваща програма, запишете го "
+                             "без парола и отворете копието.");
     case Reason::TimeLimit:
         return cannot + QStringLiteral("превръщането му в текст не завърши в срок от %1 с.").arg(detail);
     case Reason::Stopped: return cannot + QStringLiteral("отварянето му беше прекъснато.");
@@ -100,7 +104,7 @@ Route routeFor(DocumentKind kind)
     return { { Converter::Antiword }, QStringLiteral("antiword") };
 }
 
-enum class ProcessEnd { Succeeded, Failed, NotStarted, TimedOut, Stopped, TooMuchText };
+enum class ProcessEnd { Succeeded, Failed, Encrypted, NotStarted, TimedOut, Stopped, TooMuchText };
 
 // How often a running converter looks whether it has been asked to stop.
 constexpr int StopCheckMs = 50;
@@ -214,6 +218,15 @@ void prepareProcess(
     process.setStandardErrorFile(QProcess::nullDevice());
 }
 
+// antiword names a document it refuses for its encryption on its error output, and nothing in
+// its exit status tells that from a damaged one.
+bool saysEncrypted(const QString &errorsPath)
+{
+    QFile errors(errorsPath);
+    return errors.open(QIODevice::ReadOnly)
+        && errors.read(4096).contains("Encrypted documents are not supported");
+}
+
 // A file in the output folder that the size limit cut: the converter had more to write.
 bool outputHitLimit(const QString &folder)
 {
@@ -288,6 +301,7 @@ Attempt runConverter(Converter converter, const QString &program, const QString 
 {
     QProcess process;
     QString outputPath;
+    const QString errorsPath = QDir(space.home).filePath(QStringLiteral("errors.txt"));
     if (converter == Converter::Antiword) {
         // UTF-8 mapping; width 0 puts each paragraph on one line instead of wrapping it.
         prepareProcess(process, program,
@@ -296,6 +310,7 @@ Attempt runConverter(Converter converter, const QString &program, const QString 
             space);
         outputPath = QDir(space.out).filePath(QStringLiteral("text.txt"));
         process.setStandardOutputFile(outputPath);
+        process.setStandardErrorFile(errorsPath);
     } else {
         // A profile of its own keeps it from handing the work to a LibreOffice the user runs.
         const QString profile
@@ -311,6 +326,8 @@ Attempt runConverter(Converter converter, const QString &program, const QString 
     // Cut by the limit, a converter dies or fails, or may even claim success.
     if ((end == ProcessEnd::Succeeded || end == ProcessEnd::Failed) && outputHitLimit(space.out))
         return { ProcessEnd::TooMuchText, {} };
+    if (end == ProcessEnd::Failed && converter == Converter::Antiword && saysEncrypted(errorsPath))
+        return { ProcessEnd::Encrypted, {} };
     if (end != ProcessEnd::Succeeded)
         return { end, {} };
     if (converter == Converter::LibreOffice) {
@@ -391,6 +408,8 @@ ConvertedDocument convertDocument(
         case ProcessEnd::TimedOut: return failure(DocumentError::Reason::TimeLimit, secondsText(timeoutMs));
         case ProcessEnd::Stopped: return failure(DocumentError::Reason::Stopped);
         case ProcessEnd::TooMuchText: return failure(DocumentError::Reason::TextTooLarge);
+        // Without the password no converter reads it: LibreOffice would only fail more slowly.
+        case ProcessEnd::Encrypted: return failure(DocumentError::Reason::Encrypted);
         case ProcessEnd::Failed: anyRan = true; break;
         case ProcessEnd::NotStarted: break;
         }

@@ -26,6 +26,7 @@ struct DocumentError {
         Empty, // a file of no bytes is no document at all
         NoConverter, // no installed program reads this kind of document
         Unreadable, // the converters ran and gave no text: damaged, or not a document
+        Encrypted, // protected by a password, which no converter is given
         TimeLimit,
         Stopped, // the caller asked for the end of it (ConversionStop)
     };
@@ -68,7 +69,9 @@ constexpr qint64 MaxTextBytes = qint64(32) << 20;
 // The bytes decide, not the file name: "{\rtf" is read by our own RTF reader; a Word file
 // goes to antiword, and an OLE2 file that antiword cannot read goes on to LibreOffice; a ZIP
 // container (.docx, .odt) goes to LibreOffice only. Anything else is given to antiword alone,
-// because LibreOffice would take it for plain text and turn junk into "text".
+// because LibreOffice would take it for plain text and turn junk into "text". A document that
+// antiword refuses as encrypted is reported so, and goes no further: without its password no
+// converter reads it.
 // Each converter runs as a child process in a private temporary folder that is also its home
 // and profile, with an argument list, never a shell; its output is judged by itself: a failure
 // exit, a crash, or output without a single visible character is a failure, whatever the

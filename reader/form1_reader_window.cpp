@@ -8,6 +8,7 @@
 #include "app/x11_window_hints.h"
 #include "reader/display_pane.h"
 
+#include <QBackingStore>
 #include <QTimer>
 
 Form1::Form1(QWidget *parent)
@@ -187,9 +188,13 @@ void Form1::beginLoad(const QString &waitingText)
 {
     stopTurning();
     m_book.beginLoad(waitingText);
-    // The load may take a while: the waiting text is painted before it starts.
-    l2->repaint();
-    l1->repaint();
+    // The load may take a while and runs no event loop. The waiting text is painted, and then the
+    // whole reader put on the screen, before it starts: painting puts only what changed there,
+    // and without a compositor a file dialog that has just closed leaves its picture on the rest
+    // until the reader next handles its events.
+    repaint();
+    if (isVisible() && backingStore() && windowHandle())
+        backingStore()->flush(QRegion(rect()), windowHandle());
 }
 
 bool Form1::openWork(const QString &path, const QString &record, qint64 rowId)

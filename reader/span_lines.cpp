@@ -3,6 +3,7 @@
 #include "reader/pane_format.h"
 
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -24,6 +25,15 @@ qsizetype paragraphBreakLength(const QString &text, qsizetype at)
     return text.at(at) == QLatin1Char('\r') && at + 1 < text.size() && text.at(at + 1) == QLatin1Char('\n')
         ? 2
         : 1;
+}
+
+// How far QTextDocument moves down from a line to the next line of its paragraph: the line's
+// ascent, descent and leading, rounded up once. A face may give a negative leading (URW's Type 1
+// faces do), which QTextLine::height() leaves out, so this can be less than the line's height.
+// The paragraph itself ends at its last line's height below that line's top.
+qreal advanceToNextLine(const QTextLine &line)
+{
+    return qCeil(line.ascent() + line.descent() + line.leading());
 }
 
 } // namespace
@@ -91,7 +101,8 @@ SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsI
                 wholeWord = { -1, -1 };
                 SpanLine spanLine;
                 spanLine.start = span.toText(paragraphStart + line.textStart());
-                const bool shown = paneHeight <= 0 || top + line.height() + margin <= paneHeight;
+                const qreal bottom = top + line.height();
+                const bool shown = paneHeight <= 0 || bottom + margin <= paneHeight;
                 const qsizetype end = line.textStart() + line.textLength();
                 if (format.bookTypography && end > 0 && text.at(end - 1) == QChar(SoftHyphen)) {
                     ++hyphenRun;
@@ -124,14 +135,17 @@ SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsI
                     hyphenRun = 0;
                     runWords.clear();
                 }
-                top += line.height();
-                spanLine.bottom = top;
+                top += advanceToNextLine(line);
+                spanLine.bottom = bottom;
                 result.lines.push_back(spanLine);
                 if (!shown)
                     ++overflowing;
             }
             layout.endLayout();
         }
+        // The next paragraph starts at the foot of this one's last line.
+        if (result.lines.size() > linesBefore)
+            top = result.lines.back().bottom;
         // A paragraph's last line ends no word broken at a mark of the span's.
         hyphenRun = 0;
         if (paragraphEnd >= laidOut.size())

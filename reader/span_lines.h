@@ -11,7 +11,9 @@ struct PaneFormat;
 // One line of a span as a pane lays it out.
 struct SpanLine {
     qsizetype start = 0; // in the text
-    qreal bottom = 0; // from the pane's top edge, the top margin included
+    // Where the pane's text ends when this is the last line it shows, from the pane's top edge,
+    // the top margin included. The next line may start above it (a face's negative leading).
+    qreal bottom = 0;
     // Where the word that the line ends broken starts, in the text; -1 where the line ends no
     // word broken at a soft hyphen, or where that word is the line's only one.
     qsizetype brokenWordStart = -1;

@@ -23,6 +23,9 @@ package_packages=(
 test_packages=(
     # The tests' own fonts (tests/fonts/fonts.conf): DejaVu, whose math face has no Cyrillic.
     fonts-dejavu-core fonts-dejavu-extra
+    # The faces of the benchmark's verify matrix (bench/verify-faces.sh): URW's base 35, which
+    # Ghostscript brings to most desktops. The tests never see them (tests/fonts/fonts.conf).
+    fonts-urw-base35
     # The end-to-end suite: an X server, real input, screenshots and the clipboard.
     xvfb x11-utils xdotool imagemagick xclip python3 python3-pil python3-xlib
     # A light window manager with a taskbar, for the suite's runs on a desktop.

@@ -212,6 +212,47 @@ class Loads(VelarionTestCase):
         self.assertTrue(run.alive(), "the reader survives the next turn")
         self.assertTrue(self.same_image(self.turn("l2", turned), opened), "back: the stored 1-2")
 
+    def test_the_reader_is_painted_whole_before_a_long_load(self):
+        # Rich Text Format, every letter escaped: some 40 MB that take a while to read, all of it
+        # on the reader's own thread.
+        letters = "".join("\\'%02x" % b for b in "Имало едно време един беден човек.".encode("cp1251"))
+        body = (letters + "\\par\n") * 300000
+        path = self.write_file("slow.txt", ("{\\rtf1\\ansi\\ansicpg1251 " + body + "}").encode("ascii"),
+                               folder=self.work)
+        self.make_folder(ROWS, WORKS)
+        run = self.start_velarion()
+        _, catalogue = self.wait_reader(run)
+        self.click(catalogue, CATALOGUE_CONTROLS["Command2"])
+        self.wait_window_gone(catalogue)
+        left, right = self.reader["l2"], self.reader["l1"]
+        # The frame between the pages: no text changes it.
+        spine = Box(left.x + left.width, left.y, right.x - left.x - left.width, left.height)
+        frame = self.wait_screen_settled(spine)
+
+        before = self.window_ids(run)
+        self.click_reader("B2")
+        dialog = self.wait_new_window(run, before, "the open-file dialog")
+        top, bottom = max(spine.y, dialog.y), min(spine.y + spine.height, dialog.y + dialog.height)
+        self.assertLess(top, bottom, "the dialog covers the frame between the pages")
+        covered = Box(spine.x, top, spine.width, bottom - top)
+        expected = frame.crop((0, top - spine.y, spine.width, bottom - spine.y))
+        self.key("ctrl+a", into=dialog)
+        self.type_text(path)
+        covered_page = self.wait_screen_settled(left)
+        self.key("Return")
+
+        # The waiting text comes on the left page in the same picture as the rest of the reader.
+        def first_change():
+            screen = self.screenshot()
+            page = screen.crop((left.x, left.y, left.x + left.width, left.y + left.height))
+            return screen if not self.same_image(page, covered_page) else None
+        screen = wait_for("the waiting text on the left page", first_change)
+        shown = screen.crop((covered.x, covered.y, covered.x + covered.width, covered.y + covered.height))
+        if not self.same_image(shown, expected):
+            # Two pictures in a row may be grabbed between them.
+            shown = self.screenshot(covered)
+        self.assertTrue(self.same_image(shown, expected),
+                        "the closed dialog's picture stays on the frame while the text loads")
 
 if __name__ == "__main__":
     unittest.main()

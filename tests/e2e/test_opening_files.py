@@ -1,4 +1,4 @@
-"""Opening a text file with B2 and a Word document with B3."""
+"""Opening a text file with B2 and a Word document with B3; a password-protected document."""
 
 import os
 import unittest
@@ -37,6 +37,27 @@ class OpeningFiles(VelarionTestCase):
         self.click_reader("B6")
         self.assertEqual(self.wait_for_exit(run), 0)
         self.assertEqual(self.catalogue_rows(), rows)
+
+    def test_a_password_protected_document_is_told_as_such(self):
+        self.make_demo_folder()
+        # pages.doc with its Word header's encryption flag set; the real antiword refuses it.
+        with open(os.path.join(FIXTURES, "encrypted.doc"), "rb") as word:
+            document = self.write_file("locked.doc", word.read(), folder=self.work)
+        message = ("Документът „%s“ не може да бъде прочетен: той е защитен с парола. Отворете го в "
+                   "текстообработваща програма, запишете го без парола и отворете копието." % document)
+        # The message, word for word, as a one-page text shows it on the left page.
+        expected_text = self.write_file("message.txt", message.encode("utf-8"), folder=self.work)
+
+        run = self.start_velarion()
+        _, catalogue = self.wait_reader(run)
+        strip = self.beside_catalogue(catalogue)
+        told = self.open_file(run, "B3", document, strip, self.screenshot(strip))
+        left = self.reader["l2"]
+        shown = self.screenshot(left)
+        # The text file fills in the page numbers too, so the book changes.
+        self.open_file(run, "B2", expected_text, self.book(), told)
+        self.assertTrue(self.same_image(self.screenshot(left), shown),
+                        "the left page said what the text file says")
 
 
 if __name__ == "__main__":

@@ -166,6 +166,9 @@ void TestDocumentConverter::brokenDocumentIsAnError_data()
     QTest::newRow("empty .doc") << fixture("empty.doc") << DocumentError::Reason::Empty;
     QTest::newRow("first half of a .doc") << fixture("truncated.doc") << DocumentError::Reason::Unreadable;
     QTest::newRow("random bytes named .doc") << fixture("corrupt.doc") << DocumentError::Reason::Unreadable;
+    // pages.doc with the encryption flag of its Word header set (bit 0 of the byte at 0x0B of the
+    // WordDocument stream), as a password sets it.
+    QTest::newRow("password-protected .doc") << fixture("encrypted.doc") << DocumentError::Reason::Encrypted;
     // antiword refuses a document with very little text; without LibreOffice that is final.
     QTest::newRow("two-line .doc, no LibreOffice")
         << fixture("short.doc") << DocumentError::Reason::Unreadable;
@@ -277,6 +280,13 @@ void TestDocumentConverter::converterOutputIsJudgedByItself_data()
         << fixture("pages.doc") << QString() << "echo 'convert pages.doc -> pages.txt'" << QString()
         << DocumentError::Reason::Unreadable;
     // LibreOffice would read unknown bytes as plain text and call the junk a document.
+    // No converter reads it without its password: LibreOffice is not tried after antiword.
+    QTest::newRow("antiword says encrypted")
+        << fixture("pages.doc") << "echo 'Encrypted documents are not supported' >&2; exit 1" << office
+        << QString() << DocumentError::Reason::Encrypted;
+    QTest::newRow("antiword fails and says something else")
+        << fixture("pages.doc") << "echo 'Not a Word Document' >&2; exit 1" << QString() << QString()
+        << DocumentError::Reason::Unreadable;
     QTest::newRow("no Word file is given to LibreOffice")
         << fixture("corrupt.doc") << "exit 1" << office << QString() << DocumentError::Reason::Unreadable;
     QTest::newRow("no .docx is given to antiword") << fixture("table.docx") << "echo 'Текст'" << QString()

@@ -206,8 +206,8 @@ private slots:
                                                           << arial << 30.0 << QSize(300, 200) << false;
 
         const QString mixed = mixedText();
-        for (const QString &family :
-            { arial, QStringLiteral("Times New Roman"), QStringLiteral("Courier") }) {
+        for (const QString &family : { arial, QStringLiteral("Times New Roman"), QStringLiteral("Courier"),
+                 QStringLiteral("Velarion Negative Leading") }) {
             for (const double size : { 6.0, 14.0, 30.0 })
                 QTest::addRow("mixed, %s %g pt", qPrintable(family), size)
                     << mixed << family << size << small << false;
@@ -230,8 +230,8 @@ private slots:
             "циментиране хлъзнала огражданяваното облещванията гълташ десетарката осоляващото "
             "изстъргвало поместилият поразкарвалия. овчарства, набичваният")
                                                                 << arial << 30.0 << QSize(300, 200) << true;
-        for (const QString &family :
-            { arial, QStringLiteral("Times New Roman"), QStringLiteral("Courier") }) {
+        for (const QString &family : { arial, QStringLiteral("Times New Roman"), QStringLiteral("Courier"),
+                 QStringLiteral("Velarion Negative Leading") }) {
             for (const double size : { 6.0, 14.0, 30.0 })
                 QTest::addRow("book: mixed, %s %g pt", qPrintable(family), size)
                     << mixed << family << size << small << true;

@@ -2,6 +2,8 @@
 #include "reader/span_lines.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -37,12 +39,16 @@ std::vector<DocumentLine> documentLines(const PaneFormat &format, const QString 
     format.applyTo(document);
     document.setPlainText(laidOut);
     std::vector<DocumentLine> lines;
+    qsizetype blockStart = 0; // in the laid-out span, where a CR LF is one block break of two
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const qreal top = document.documentLayout()->blockBoundingRect(block).top();
         for (int i = 0; i < block.layout()->lineCount(); ++i) {
             const QTextLine line = block.layout()->lineAt(i);
-            lines.push_back({ block.position() + line.textStart(), top + line.y() + line.height() });
+            lines.push_back({ blockStart + line.textStart(), top + line.y() + line.height() });
         }
+        blockStart += block.length() - 1;
+        if (blockStart < laidOut.size())
+            blockStart += laidOut.mid(blockStart, 2) == QLatin1String("\r\n") ? 2 : 1;
     }
     return lines;
 }
@@ -53,6 +59,14 @@ class TestSpanLines : public QObject {
     Q_OBJECT
 
 private slots:
+    // The rows below need the tests' own face (tests/fonts), not a stand-in with other metrics.
+    void initTestCase()
+    {
+        const QFont face(QStringLiteral("Velarion Negative Leading"));
+        QCOMPARE(QFontInfo(face).family(), face.family());
+        QVERIFY(QFontMetricsF(face).leading() < 0);
+    }
+
     // The page measurer takes its lines from layOutSpan() and the panes from a document: they
     // must be the same lines, at the same heights, with the marks of the words kept whole gone.
     void linesAreTheDocumentsLines_data()
@@ -81,6 +95,12 @@ private slots:
                 << odd << "Courier" << 6.0 << QSize(906, 1026) << book;
             QTest::addRow("%s, words longer than a line, Arial 30", kind)
                 << longWords << "Arial" << 30.0 << QSize(300, 2000) << book;
+            // Its lines stand closer than their ascent and descent: a line's height is not
+            // how far the next one starts below it.
+            QTest::addRow("%s, paragraphs, negative leading 14", kind)
+                << paragraphs << "Velarion Negative Leading" << 14.25 << QSize(458, 714) << book;
+            QTest::addRow("%s, prose, negative leading 6", kind)
+                << prose << "Velarion Negative Leading" << 6.0 << QSize(906, 300) << book;
         }
     }
 
