@@ -338,13 +338,14 @@ private slots:
         QTest::newRow("byte-order mark cut by the first block")
             << "\xEF\xBB\xBF" + utf8.first(100) << qsizetype(2) << TextEncoding::Utf8;
 
-        // A block ends between the CR and LF of a pair, just past a checkpoint's place.
-        QByteArray crlf = QByteArray(4096 + 6, 'a') + "\r\n" + cp1251;
-        QTest::newRow("CR LF across a block boundary")
-            << crlf << qsizetype(4096 + 7) << TextEncoding::Windows1251;
+        // A block ends between the CR and LF of a pair, where the index puts a checkpoint.
+        QTest::newRow("CR LF across a block boundary, Windows-1251") << "\xE0" + QByteArray(4094, 'a')
+                + "\r\n" + cp1251 << qsizetype(4096) << TextEncoding::Windows1251;
+        QTest::newRow("CR LF across a block boundary, UTF-8")
+            << QByteArray(4095, 'a') + "\r\n" + utf8 << qsizetype(4096) << TextEncoding::Utf8;
         // Blocks end inside each kind of sequence, at and around the checkpoints.
         const QByteArray edges = aroundCheckpoints(true);
-        for (const qsizetype block : { 4095, 4097, 1000, 3 }) {
+        for (const qsizetype block : { 4096, 4095, 4097, 1000, 3 }) {
             QTest::addRow("UTF-8 sequences cut by blocks of %lld", qlonglong(block))
                 << edges << block << TextEncoding::Utf8;
         }
