@@ -7,9 +7,11 @@
 #include "app/runtime_folder.h"
 #include "app/single_program.h"
 #include "app/windows.h"
+#include "reader/hyphenation.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 
 int main(int argc, char *argv[])
 {
@@ -23,6 +25,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
     installBulgarianTranslations(app);
+    // The hyphenation patterns take tens of milliseconds to read: they are read on a thread while
+    // the splash shows, so that the first book spread never waits for them. The application
+    // waits for the pool's threads when it ends.
+    QThreadPool::globalInstance()->start([] { Hyphenator::bulgarian(); });
 
     const programfolder::Choice folder = programfolder::choose(QCoreApplication::applicationDirPath(),
         programfolder::dataHome(qEnvironmentVariable("XDG_DATA_HOME"), QDir::homePath()));

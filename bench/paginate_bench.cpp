@@ -4,14 +4,17 @@
 #include "reader/book_layout.h"
 #include "reader/book_model.h"
 #include "reader/display_pane.h"
+#include "reader/hyphenation.h"
 #include "reader/text_file.h"
 #include "reader/text_source.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextStream>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +82,35 @@ double peakRssMb()
             return std::atof(line.c_str() + 6) / 1024;
     }
     return -1;
+}
+
+// Wall time of `cat FILE > /dev/null`, the yardstick for reading the file: the same file from the
+// same page cache, in the same run. Negative when cat cannot run.
+double catMs(const QString &path)
+{
+    QProcess cat;
+    cat.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    cat.start(QStringLiteral("cat"), { path });
+    if (!cat.waitForFinished(-1) || cat.exitCode() != 0)
+        return -1;
+    return elapsedMs(timer);
+}
+
+// Reads the hyphenation patterns on a thread, as the program does at start-up; gives how long
+// that took once it has ended.
+double patternsReadyMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    double readMs = 0;
+    QThreadPool::globalInstance()->start([&readMs, timer] {
+        Hyphenator::bulgarian();
+        readMs = elapsedMs(timer);
+    });
+    QThreadPool::globalInstance()->waitForDone();
+    return readMs;
 }
 
 double round2(double value) { return std::round(value * 100) / 100; }
@@ -240,6 +272,11 @@ int runPaginateBench(const QStringList &args)
     showAndSettle(l1);
     showAndSettle(l2);
     BookModel book;
+    // The program reads the patterns while its splash shows, long before a work can be picked.
+    const double patternsMs = patternsReadyMs();
+    // The page cache holds the file for cat and the load alike.
+    catMs(options->path);
+    const double catFileMs = catMs(options->path);
 
     QElapsedTimer timer;
     timer.start();
@@ -294,6 +331,9 @@ int runPaginateBench(const QStringList &args)
         { QStringLiteral("chars"), book.master().length() },
         { QStringLiteral("load_ms"), round2(loadMs) },
         { QStringLiteral("first_spread_ms"), round2(firstSpreadMs) },
+        { QStringLiteral("load_and_first_spread_ms"), round2(loadMs + firstSpreadMs) },
+        { QStringLiteral("cat_ms"), round2(catFileMs) },
+        { QStringLiteral("patterns_ms"), round2(patternsMs) },
         { QStringLiteral("pages"), pages },
         { QStringLiteral("text_end_reached"), !pager.textLeft() },
         { QStringLiteral("page_ms_median"), round2(percentile(pager.pageMs, 0.5)) },

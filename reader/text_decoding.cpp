@@ -113,6 +113,24 @@ Utf8Scan scanUtf8(QByteArrayView bytes)
     return scan;
 }
 
+qsizetype utf8WholeSequencesPrefix(QByteArrayView bytes)
+{
+    const uchar *p = begin(bytes);
+    qsizetype lead = bytes.size();
+    int continuations = 0;
+    while (lead > 0 && continuations < 3 && isContinuation(p[lead - 1])) {
+        --lead;
+        ++continuations;
+    }
+    if (lead == 0)
+        return bytes.size();
+    const uchar c = p[lead - 1];
+    const int needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    // A lead still short of its continuation bytes waits; anything else is whole, or invalid
+    // whatever comes next, which the scan finds as it is.
+    return continuations + 1 < needed ? lead - 1 : bytes.size();
+}
+
 TextEncoding detectEncoding(QByteArrayView bytes)
 {
     if (startsWithRtf(bytes))

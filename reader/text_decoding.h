@@ -20,6 +20,10 @@ struct Utf8Scan {
 };
 Utf8Scan scanUtf8(QByteArrayView bytes);
 
+// The longest start of `bytes` that does not end inside a multi-byte sequence whose last bytes
+// are still to come: where a scan of bytes that arrive in blocks stops until the next block.
+qsizetype utf8WholeSequencesPrefix(QByteArrayView bytes);
+
 // "{\rtf" at the start: RTF. A UTF-8 byte-order mark, or valid UTF-8 holding at least one
 // multi-byte sequence: UTF-8. Anything else, the empty file included: Windows-1251.
 TextEncoding detectEncoding(QByteArrayView bytes);

@@ -10,16 +10,69 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstring>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
 // Spacing of the index, in bytes: a window decodes at most this much before its first unit.
 constexpr qsizetype CheckpointSpacing = 4096;
+// How far past a checkpoint's place the index looks: three continuation bytes and a line feed.
+constexpr qsizetype CheckpointLookahead = 8;
 
 struct Checkpoint {
     qsizetype byte; // offset into the text's bytes, between whole characters
     qsizetype position; // the decoded position of that byte
+};
+
+// Memory of the book's own for a text's bytes. A large buffer is asked for in huge pages where
+// the system has them: on the virtual machines measured, the first touch of fresh 4 KB pages
+// cost ten times more than reading the file, and later passes over them several times more
+// again (docs/BENCHMARKS.md, "First spread of a big work").
+class ByteBuffer {
+public:
+    explicit ByteBuffer(qsizetype size)
+    {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+        if (size >= HugePage) {
+            // Mapped one huge page larger, so that the buffer can start on a huge page's boundary.
+            m_mappedBytes = (size + 2 * HugePage - 1) & ~(HugePage - 1);
+            void *mapped
+                = ::mmap(nullptr, m_mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped != MAP_FAILED) {
+                m_mapped = static_cast<char *>(mapped);
+                m_data
+                    = reinterpret_cast<char *>((quintptr(m_mapped) + HugePage - 1) & ~quintptr(HugePage - 1));
+                ::madvise(m_data, m_mappedBytes - (m_data - m_mapped), MADV_HUGEPAGE);
+                return;
+            }
+        }
+#endif
+        m_owned.reset(new char[std::max<qsizetype>(size, 1)]);
+        m_data = m_owned.get();
+    }
+    ~ByteBuffer()
+    {
+#ifdef Q_OS_LINUX
+        if (m_mapped)
+            ::munmap(m_mapped, m_mappedBytes);
+#endif
+    }
+    ByteBuffer(const ByteBuffer &) = delete;
+    ByteBuffer &operator=(const ByteBuffer &) = delete;
+
+    char *data() const { return m_data; }
+
+private:
+    static constexpr qsizetype HugePage = qsizetype(2) << 20;
+    std::unique_ptr<char[]> m_owned;
+    char *m_mapped = nullptr;
+    qsizetype m_mappedBytes = 0;
+    char *m_data = nullptr;
 };
 
 } // namespace
@@ -27,37 +80,150 @@ struct Checkpoint {
 struct BookText::Data {
     std::optional<TextEncoding> encoding;
     QString decoded; // the whole text, when it is not kept as bytes
-    QByteArray bytes; // plain text, as read
+    std::unique_ptr<ByteBuffer> buffer; // the bytes as read, or
+    QByteArray repaired; // UTF-8 read with invalid bytes, each replaced
+    QByteArrayView bytes; // the bytes of whichever holds them
     qsizetype begin = 0; // past a byte-order mark
     std::vector<Checkpoint> checkpoints;
     qsizetype length = 0;
+    qsizetype indexed = 0; // the index covers text()[0, indexed)
 
     bool keptAsBytes() const { return encoding && *encoding != TextEncoding::Rtf; }
-    QByteArrayView text() const { return QByteArrayView(bytes).sliced(begin); }
+    QByteArrayView text() const { return bytes.sliced(begin); }
 
-    void buildIndex()
+    void restartIndex()
     {
-        const QByteArrayView all = text();
+        checkpoints.clear();
+        length = 0;
+        indexed = 0;
+    }
+
+    // Indexes text()[0, available) in `encoding`. While more bytes are to come, it stops where
+    // a checkpoint could depend on bytes not yet there, so the index comes out the same
+    // whatever the blocks were.
+    void extendIndex(qsizetype available, TextEncoding encoding, bool complete)
+    {
+        const QByteArrayView all = text().first(available);
         const auto *p = reinterpret_cast<const uchar *>(all.data());
-        const qsizetype size = all.size();
-        const bool utf8 = *encoding == TextEncoding::Utf8;
-        checkpoints.reserve(size / CheckpointSpacing + 1);
-        checkpoints.push_back({ 0, 0 });
-        qsizetype start = 0;
-        while (start < size) {
-            qsizetype next = std::min(start + CheckpointSpacing, size);
+        const bool utf8 = encoding == TextEncoding::Utf8;
+        if (checkpoints.empty())
+            checkpoints.push_back({ 0, 0 });
+        while (indexed < available) {
+            if (!complete && indexed + CheckpointSpacing + CheckpointLookahead > available)
+                return;
+            const qsizetype start = indexed;
+            qsizetype next = std::min(start + CheckpointSpacing, available);
             if (utf8) {
-                while (next < size && (p[next] & 0xC0) == 0x80)
+                while (next < available && (p[next] & 0xC0) == 0x80)
                     ++next;
             }
-            if (next < size && p[next - 1] == '\r' && p[next] == '\n')
+            if (next < available && p[next - 1] == '\r' && p[next] == '\n')
                 ++next;
-            length += decodedLength(all.sliced(start, next - start), *encoding);
-            if (next < size)
+            length += decodedLength(all.sliced(start, next - start), encoding);
+            if (next < available)
                 checkpoints.push_back({ next, length });
-            start = next;
+            indexed = next;
         }
     }
+};
+
+// Puts a BookText together from bytes that arrive in order: tells the encoding from the first
+// bytes where they decide it (RTF, a byte-order mark) and otherwise from a UTF-8 scan that goes
+// along with the bytes, and indexes them meanwhile in the encoding that the scan still allows.
+// While every byte so far is valid UTF-8 the text is indexed as UTF-8; the first byte that is
+// not decides Windows-1251, and the part indexed so far is indexed again from its bytes in
+// memory. A text that stays valid UTF-8 without a multi-byte sequence is ASCII, whose index is
+// the same in both encodings.
+class BookText::Assembly {
+public:
+    explicit Assembly(std::unique_ptr<ByteBuffer> buffer)
+        : m_data(std::make_shared<Data>())
+    {
+        m_data->buffer = std::move(buffer);
+    }
+
+    // The bytes [0, available) are in the buffer; `complete` once no more will come.
+    void arrived(qsizetype available, bool complete)
+    {
+        Data &d = *m_data;
+        d.bytes = QByteArrayView(d.buffer->data(), available);
+        if (!d.encoding && !decideFromStart(complete))
+            return;
+        if (*d.encoding == TextEncoding::Rtf)
+            return; // decoded whole once complete
+        const QByteArrayView text = d.text();
+        if (m_scanning) {
+            const QByteArrayView rest = text.sliced(m_scanned);
+            const qsizetype whole = complete ? rest.size() : utf8WholeSequencesPrefix(rest);
+            const Utf8Scan scan = scanUtf8(rest.first(whole));
+            m_multiByte = m_multiByte || scan.multiByte;
+            m_scanned += whole;
+            if (!scan.valid) {
+                m_scanning = false;
+                m_valid = false;
+                if (!m_byteOrderMark) {
+                    d.encoding = TextEncoding::Windows1251;
+                    d.restartIndex();
+                }
+            }
+        }
+        // UTF-8 with a mark and invalid bytes is repaired, and indexed, once complete.
+        if (m_valid || !m_byteOrderMark)
+            d.extendIndex(text.size(), *d.encoding, complete);
+    }
+
+    BookText finish()
+    {
+        Data &d = *m_data;
+        if (!d.encoding) // an empty text
+            d.encoding = TextEncoding::Windows1251;
+        switch (*d.encoding) {
+        case TextEncoding::Rtf:
+            d.decoded = rtfToPlainText(d.bytes);
+            d.length = d.decoded.size();
+            d.buffer.reset();
+            d.bytes = {};
+            break;
+        case TextEncoding::Utf8:
+            if (!m_valid) {
+                d.repaired = toValidUtf8(d.text());
+                d.buffer.reset();
+                d.bytes = d.repaired;
+                d.begin = 0;
+                d.restartIndex();
+                d.extendIndex(d.bytes.size(), TextEncoding::Utf8, true);
+            } else if (!m_byteOrderMark && !m_multiByte) {
+                d.encoding = TextEncoding::Windows1251;
+            }
+            break;
+        case TextEncoding::Windows1251: break;
+        }
+        return BookText(std::move(m_data));
+    }
+
+private:
+    // False while too few bytes have come to tell RTF or a byte-order mark.
+    bool decideFromStart(bool complete)
+    {
+        Data &d = *m_data;
+        if (!complete && d.bytes.size() < 5)
+            return false;
+        if (startsWithRtf(d.bytes)) {
+            d.encoding = TextEncoding::Rtf;
+        } else {
+            m_byteOrderMark = startsWithUtf8Bom(d.bytes);
+            d.begin = m_byteOrderMark ? 3 : 0;
+            d.encoding = TextEncoding::Utf8;
+        }
+        return true;
+    }
+
+    std::shared_ptr<Data> m_data;
+    bool m_byteOrderMark = false;
+    bool m_scanning = true; // no byte so far breaks UTF-8
+    bool m_valid = true;
+    bool m_multiByte = false;
+    qsizetype m_scanned = 0; // of text()
 };
 
 BookText::BookText()
@@ -70,49 +236,35 @@ BookText::BookText(std::shared_ptr<const Data> data)
 {
 }
 
-BookText BookText::fromBytes(QByteArray bytes) { return make(std::move(bytes), std::nullopt); }
-
-BookText BookText::fromBytes(QByteArray bytes, TextEncoding encoding)
+std::optional<BookText> BookText::read(qsizetype size, const ReadBlock &read, qsizetype blockBytes)
 {
-    return make(std::move(bytes), encoding);
+    Q_ASSERT(size >= 0 && blockBytes > 0);
+    auto buffer = std::make_unique<ByteBuffer>(size);
+    char *data = buffer->data();
+    Assembly assembly(std::move(buffer));
+    qsizetype done = 0;
+    while (done < size) {
+        const qint64 got = read(data + done, std::min(blockBytes, size - done));
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break; // the source shrank while it was read
+        done += got;
+        assembly.arrived(done, done == size);
+    }
+    if (done < size || size == 0)
+        assembly.arrived(done, true);
+    return assembly.finish();
 }
 
-BookText BookText::make(QByteArray bytes, std::optional<TextEncoding> encoding)
+BookText BookText::fromBytes(const QByteArray &bytes)
 {
-    auto data = std::make_shared<Data>();
-    qsizetype begin = 0;
-    bool validUtf8 = true;
-    bool scanned = false;
-    if (!encoding) {
-        if (startsWithRtf(bytes) || startsWithUtf8Bom(bytes)) {
-            encoding = detectEncoding(bytes);
-        } else {
-            // One scan both tells the encoding and proves the UTF-8 valid.
-            const Utf8Scan scan = scanUtf8(bytes);
-            encoding = scan.valid && scan.multiByte ? TextEncoding::Utf8 : TextEncoding::Windows1251;
-            scanned = true;
-        }
-    }
-    data->encoding = encoding;
-    switch (*encoding) {
-    case TextEncoding::Rtf:
-        data->decoded = rtfToPlainText(bytes);
-        data->length = data->decoded.size();
-        return BookText(std::move(data));
-    case TextEncoding::Utf8:
-        begin = startsWithUtf8Bom(bytes) ? 3 : 0;
-        validUtf8 = scanned || scanUtf8(QByteArrayView(bytes).sliced(begin)).valid;
-        break;
-    case TextEncoding::Windows1251: break;
-    }
-    if (validUtf8) {
-        data->bytes = std::move(bytes);
-        data->begin = begin;
-    } else {
-        data->bytes = toValidUtf8(QByteArrayView(bytes).sliced(begin));
-    }
-    data->buildIndex();
-    return BookText(std::move(data));
+    return *read(bytes.size(), [&bytes, at = qsizetype(0)](char *into, qint64 max) mutable {
+        const qint64 n = std::min<qint64>(max, bytes.size() - at);
+        std::memcpy(into, bytes.constData() + at, n);
+        at += n;
+        return n;
+    });
 }
 
 std::optional<TextEncoding> BookText::encoding() const { return d->encoding; }
@@ -152,6 +304,27 @@ QString TextFileError::message() const
 
 namespace {
 
+TextFileError readFailure(const QFile &file)
+{
+    return { TextFileError::Reason::ReadFailed, file.fileName(), systemReasonFromText(file.errorString()) };
+}
+
+// Opens the file for one read to its end, and gives the size that bounds that read: the file may
+// have grown since the look, and the buffer is never larger than the limit.
+std::optional<TextFileError> openToRead(QFile &file, qint64 &size)
+{
+    const QString path = file.fileName();
+    if (const auto problem = filecheck::precheck<TextFileError::Reason>(QFileInfo(path)))
+        return TextFileError { problem->reason, path, problem->detail };
+    // Unbuffered: the blocks go from the system straight into the text's own memory.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return readFailure(file);
+    size = file.size();
+    if (size > filecheck::MaxBytes)
+        return TextFileError { TextFileError::Reason::TooLarge, path, filecheck::megabytes(size) };
+    return std::nullopt;
+}
+
 struct FileBytes {
     QByteArray bytes;
     std::optional<TextFileError> error;
@@ -159,26 +332,17 @@ struct FileBytes {
 
 FileBytes readWholeFile(const QString &path)
 {
-    const auto failure = [&path](TextFileError::Reason reason, QString detail = {}) {
-        return FileBytes { {}, TextFileError { reason, path, std::move(detail) } };
-    };
-    if (const auto problem = filecheck::precheck<TextFileError::Reason>(QFileInfo(path)))
-        return failure(problem->reason, problem->detail);
-
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failure(TextFileError::Reason::ReadFailed, systemReasonFromText(file.errorString()));
-    // The file may have grown since the look: the buffer is never larger than the limit.
-    const qint64 size = file.size();
-    if (size > filecheck::MaxBytes)
-        return failure(TextFileError::Reason::TooLarge, filecheck::megabytes(size));
+    qint64 size = 0;
+    if (auto error = openToRead(file, size))
+        return { {}, std::move(error) };
     // Read straight into one buffer of the file's size: no growing, no second copy.
     QByteArray bytes(size, Qt::Uninitialized);
     qsizetype done = 0;
     while (done < bytes.size()) {
         const qint64 got = file.read(bytes.data() + done, bytes.size() - done);
         if (got < 0)
-            return failure(TextFileError::Reason::ReadFailed, systemReasonFromText(file.errorString()));
+            return { {}, readFailure(file) };
         if (got == 0)
             break; // the file shrank while we read it
         done += got;
@@ -200,10 +364,15 @@ LoadedText loadTextFile(const QString &path)
 
 LoadedBook loadBookText(const QString &path)
 {
-    FileBytes read = readWholeFile(path);
-    if (read.error)
-        return { BookText(), read.error };
-    return { BookText::make(std::move(read.bytes), std::nullopt), std::nullopt };
+    QFile file(path);
+    qint64 size = 0;
+    if (auto error = openToRead(file, size))
+        return { BookText(), std::move(error) };
+    std::optional<BookText> text
+        = BookText::read(size, [&file](char *into, qint64 max) { return file.read(into, max); });
+    if (!text)
+        return { BookText(), readFailure(file) };
+    return { std::move(*text), std::nullopt };
 }
 
 std::optional<TextFileError> saveRtfFile(const QString &path, QStringView text)

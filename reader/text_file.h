@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,8 +22,7 @@ public:
     BookText(); // the empty text
 
     // The encoding is told from the bytes, as detectEncoding() does.
-    static BookText fromBytes(QByteArray bytes);
-    static BookText fromBytes(QByteArray bytes, TextEncoding encoding);
+    static BookText fromBytes(const QByteArray &bytes);
 
     // How the bytes were read; nothing for a text given as a string.
     std::optional<TextEncoding> encoding() const;
@@ -37,11 +37,21 @@ public:
     void midInto(QString &out, qsizetype from, qsizetype n) const;
     QString toString() const { return mid(0); }
 
+    // Fills `into` with up to `max` bytes of the text and gives how many: 0 at its end, less
+    // than 0 when reading fails.
+    using ReadBlock = std::function<qint64(char *into, qint64 max)>;
+    static constexpr qsizetype DefaultBlockBytes = qsizetype(1) << 20;
+    // Reads a text of at most `size` bytes through `read`, in blocks of `blockBytes`, into memory
+    // of the book's own, telling its encoding and indexing it block by block while the bytes are
+    // fresh in the cache: one pass, and the source is never read twice. The encoding is what
+    // detectEncoding() gives for the whole text. Nothing when a read fails.
+    static std::optional<BookText> read(
+        qsizetype size, const ReadBlock &read, qsizetype blockBytes = DefaultBlockBytes);
+
 private:
-    friend LoadedBook loadBookText(const QString &path);
     struct Data;
+    class Assembly;
     explicit BookText(std::shared_ptr<const Data> data);
-    static BookText make(QByteArray bytes, std::optional<TextEncoding> encoding);
     std::shared_ptr<const Data> d;
 };
 

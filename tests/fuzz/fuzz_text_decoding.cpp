@@ -1,15 +1,26 @@
-// A file's bytes become the book's text as loading does it: the encoding told from the bytes,
-// the plain text kept as bytes with an index and decoded by windows. The windows must agree with
-// decoding the whole file at once, and laid end to end give back the whole text.
+// A file's bytes become the book's text as loading does it: read in blocks, the encoding told from
+// the bytes, the plain text kept as bytes with an index and decoded by windows. The windows must
+// agree with decoding the whole file at once, and laid end to end give back the whole text.
 #include "fuzz_check.h"
 
 #include "reader/text_decoding.h"
 #include "reader/text_file.h"
 
+#include <cstring>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const BookText book = BookText::fromBytes(bytes);
+    // Blocks of a size the input chooses, so that they cut sequences and line ends anywhere.
+    const qsizetype blockBytes = 1 + (size > 1 ? data[size - 2] : 0) * 29;
+    qsizetype at = 0;
+    const auto source = [&](char *into, qint64 max) {
+        const qint64 n = std::min<qint64>(max, bytes.size() - at);
+        std::memcpy(into, bytes.constData() + at, n);
+        at += n;
+        return n;
+    };
+    const BookText book = *BookText::read(bytes.size(), source, blockBytes);
     const TextEncoding encoding = detectEncoding(bytes);
     fuzzRequire(book.encoding() == encoding, "the book reads the bytes in the encoding detected");
     const QString whole = book.toString();

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +77,27 @@ QByteArray aroundCheckpoints(bool utf8)
         bytes += features[k % features.size()];
     }
     return bytes;
+}
+
+// Gives the bytes through BookText::read's source, a block at a time.
+BookText::ReadBlock blocksOf(const QByteArray &bytes)
+{
+    return [&bytes, at = qsizetype(0)](char *into, qint64 max) mutable {
+        const qint64 n = std::min<qint64>(max, bytes.size() - at);
+        std::memcpy(into, bytes.constData() + at, n);
+        at += n;
+        return n;
+    };
+}
+
+// Windows of the book agree with the text at every `step` units.
+bool windowsAgree(const BookText &book, const QString &text, qsizetype step)
+{
+    for (qsizetype from = 0; from <= text.size(); from += step) {
+        if (book.mid(from, step + 3) != text.mid(from, step + 3))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -221,6 +244,128 @@ private slots:
         QCOMPARE(copy.mid(0, 40), expected.left(40));
         QCOMPARE(copy.mid(expected.size() - 40), expected.right(40));
         QCOMPARE(copy.toString(), expected);
+    }
+
+    void fileChangedWhileItsRestIsRead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("removed") << "remove";
+        QTest::newRow("shortened") << "shorten";
+        QTest::newRow("rewritten") << "rewrite";
+    }
+
+    void fileChangedWhileItsRestIsRead()
+    {
+        // Another program changes the file after the first block has been read: the book holds
+        // the bytes as they came, whole or shortened, and never reads a byte twice.
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("четена.txt");
+        QString text;
+        for (int line = 0; text.size() < 300000; ++line)
+            text += QStringLiteral("Ред %1 – „край“\r\n").arg(line);
+        const QByteArray original = toCp1251(text);
+        QVERIFY(writeFile(path, original));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        constexpr qint64 block = 65536;
+        QByteArray delivered;
+        int reads = 0;
+        bool changed = false;
+        const auto source = [&](char *into, qint64 max) {
+            if (reads++ == 1) {
+                QFile other(path);
+                if (change == "remove")
+                    changed = other.remove();
+                else if (!other.open(QIODevice::ReadWrite))
+                    changed = false;
+                else if (change == "shorten")
+                    changed = other.resize(100000);
+                else
+                    changed = other.write(QByteArray(original.size(), 'x')) == original.size();
+            }
+            const qint64 got = file.read(into, max);
+            delivered.append(into, std::max<qint64>(got, 0));
+            return got;
+        };
+        const std::optional<BookText> book = BookText::read(original.size(), source, block);
+        QVERIFY(changed);
+        QVERIFY(book);
+        QVERIFY(delivered.startsWith(original.first(block)));
+        QCOMPARE(delivered.size(), change == "shorten" ? 100000 : original.size());
+        const TextEncoding encoding = detectEncoding(delivered);
+        QCOMPARE(book->encoding(), encoding);
+        const QString expected = decodeText(delivered, encoding);
+        QCOMPARE(book->toString(), expected);
+        QVERIFY(windowsAgree(*book, expected, 997));
+    }
+
+    void readFailureGivesNoText()
+    {
+        const QByteArray bytes(100000, 'a');
+        int reads = 0;
+        const auto failing = [&](char *into, qint64 max) -> qint64 {
+            std::memset(into, 'a', max);
+            return ++reads < 3 ? max : -1;
+        };
+        QVERIFY(!BookText::read(bytes.size(), failing, 4096));
+    }
+
+    void readInBlocks_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("blockBytes");
+        QTest::addColumn<TextEncoding>("encoding");
+
+        QRandomGenerator random(20);
+        const QByteArray cp1251 = toCp1251(sampleText(random, 50000, { "\r\n" }, false));
+        QTest::newRow("Windows-1251 decided by the first block")
+            << cp1251 << qsizetype(4096) << TextEncoding::Windows1251;
+        const QByteArray utf8 = sampleText(random, 50000, { "\r\n", "\r" }, true).toUtf8();
+        QTest::newRow("UTF-8 read in blocks") << utf8 << qsizetype(4096) << TextEncoding::Utf8;
+        QByteArray strayFarIn = utf8;
+        strayFarIn[strayFarIn.size() - 10] = '\xE0';
+        QTest::newRow("UTF-8 contradicted by a byte in the last block")
+            << strayFarIn << qsizetype(4096) << TextEncoding::Windows1251;
+        QTest::newRow("byte-order mark, invalid byte in the last block")
+            << "\xEF\xBB\xBF" + strayFarIn << qsizetype(4096) << TextEncoding::Utf8;
+        QTest::newRow("ASCII only") << QByteArray(30000, 'a') + "\r\n"
+                                    << qsizetype(4096) << TextEncoding::Windows1251;
+        QTest::newRow("empty") << QByteArray() << qsizetype(4096) << TextEncoding::Windows1251;
+        QTest::newRow("exactly one block") << utf8 << utf8.size() << TextEncoding::Utf8;
+        QTest::newRow("RTF in blocks")
+            << plainTextToRtf(QStringLiteral("Глава\nпърва 😀")) << qsizetype(7) << TextEncoding::Rtf;
+        QTest::newRow("byte-order mark cut by the first block")
+            << "\xEF\xBB\xBF" + utf8.first(100) << qsizetype(2) << TextEncoding::Utf8;
+
+        // A block ends between the CR and LF of a pair, where the index puts a checkpoint.
+        QTest::newRow("CR LF across a block boundary, Windows-1251") << "\xE0" + QByteArray(4094, 'a')
+                + "\r\n" + cp1251 << qsizetype(4096) << TextEncoding::Windows1251;
+        QTest::newRow("CR LF across a block boundary, UTF-8")
+            << QByteArray(4095, 'a') + "\r\n" + utf8 << qsizetype(4096) << TextEncoding::Utf8;
+        // Blocks end inside each kind of sequence, at and around the checkpoints.
+        const QByteArray edges = aroundCheckpoints(true);
+        for (const qsizetype block : { 4096, 4095, 4097, 1000, 3 }) {
+            QTest::addRow("UTF-8 sequences cut by blocks of %lld", qlonglong(block))
+                << edges << block << TextEncoding::Utf8;
+        }
+    }
+
+    void readInBlocks()
+    {
+        // However the blocks fall, the text is the one that the bytes decoded whole give: the
+        // encoding told from all of them, every window the same.
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, blockBytes);
+        QFETCH(TextEncoding, encoding);
+        QCOMPARE(detectEncoding(bytes), encoding);
+        const std::optional<BookText> book = BookText::read(bytes.size(), blocksOf(bytes), blockBytes);
+        QVERIFY(book);
+        QCOMPARE(book->encoding(), encoding);
+        const QString expected = decodeText(bytes, encoding);
+        QCOMPARE(book->length(), expected.size());
+        QCOMPARE(book->toString(), expected);
+        QVERIFY(windowsAgree(*book, expected, 61));
     }
 
     void savedRtfLoadsBack()
