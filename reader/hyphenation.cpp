@@ -15,7 +15,13 @@ constexpr int lettersAfterBreak = 2;
 // libhyphen leaves longer words unbroken anyway; no Bulgarian word comes near it.
 constexpr qsizetype longestWordBytes = 99;
 
-bool isCyrillic(QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; }
+// The 30 letters of the modern Bulgarian alphabet, in lower case: а to я without ы and э. The
+// patterns know no others; a word with ѣ, ѫ, ы or э, or with a Latin letter, is of another
+// spelling or language, and their guesses at it would break it where no reader expects.
+bool isModernBulgarian(char16_t lower)
+{
+    return lower >= u'а' && lower <= u'я' && lower != u'ы' && lower != u'э';
+}
 
 // A web or mail address stays whole, even where it holds Cyrillic words.
 bool looksLikeAddress(QStringView token)
@@ -61,15 +67,14 @@ void Hyphenator::appendWordBreaks(QStringView word, qsizetype offset, QList<qsiz
 {
     // Every letter is Cyrillic, two bytes in UTF-8: the word is encoded here, on the stack, as
     // this runs for every word of every page laid out.
-    if (!m_dictionary || word.size() < shortestBrokenWord || 2 * word.size() > longestWordBytes
-        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter() && isCyrillic(c); }))
+    if (!m_dictionary || word.size() < shortestBrokenWord || 2 * word.size() > longestWordBytes)
         return;
     char bytes[longestWordBytes + 1];
     int size = 0;
     for (const QChar letter : word) {
-        // The patterns are written in lower case; a Cyrillic letter's lower case is Cyrillic too.
+        // The patterns are written in lower case.
         const char16_t lower = letter.toLower().unicode();
-        if (!isCyrillic(QChar(lower)))
+        if (!isModernBulgarian(lower))
             return;
         bytes[size++] = char(0xC0 | (lower >> 6));
         bytes[size++] = char(0x80 | (lower & 0x3F));
@@ -119,8 +124,10 @@ QList<qsizetype> Hyphenator::textBreaks(QStringView text) const
             while (wordStart < tokenEnd) {
                 while (wordStart < tokenEnd && !text[wordStart].isLetter())
                     ++wordStart;
+                // A combining mark (a stress accent) belongs to its word, which the patterns
+                // do not know with it.
                 qsizetype wordEnd = wordStart;
-                while (wordEnd < tokenEnd && text[wordEnd].isLetter())
+                while (wordEnd < tokenEnd && (text[wordEnd].isLetter() || text[wordEnd].isMark()))
                     ++wordEnd;
                 // Letters joined to a number ("5кг", "XIV-ти") belong to it.
                 const bool joinedToNumber = (wordStart > tokenStart && text[wordStart - 1].isDigit())

@@ -17,8 +17,9 @@ constexpr char16_t SoftHyphen = u'\u00AD';
 std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype at);
 
 // Where Bulgarian words may be broken at a line's end, by Debian's hyphenation patterns.
-// Only words that a reader expects broken are: Cyrillic words of 5 letters or more, with at least
-// 2 letters before and 2 after every break. Latin words, words joined to a number, and anything
+// Only words that a reader expects broken are: words of 5 letters or more of the modern Bulgarian
+// alphabet alone (not ѣ, ѫ, ы, э, no Latin letter, no stress mark), with at least 2 letters before
+// and 2 after every break. Latin words, words joined to a number, and anything
 // in a web or mail address are never broken.
 // A dictionary that cannot be read gives no break points: the text is then laid out unbroken.
 class Hyphenator {

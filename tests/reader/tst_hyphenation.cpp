@@ -52,6 +52,13 @@ void TestHyphenation::breaksBulgarianWordsAtSyllables_data()
     QTest::newRow("four letters") << u"хляб"_qs << u"хляб"_qs;
     QTest::newRow("latin") << u"literature"_qs << u"literature"_qs;
     QTest::newRow("mixed scripts") << u"Bългария"_qs << u"Bългария"_qs;
+    // Letters the modern alphabet does not have: old spelling, Russian. The patterns would take
+    // them for consonants ("бес-ѣдата", "челов-ѣкъ", "муз-ыка").
+    QTest::newRow("yat") << u"бесѣдата"_qs << u"бесѣдата"_qs;
+    QTest::newRow("yat, capital first") << u"Человѣкъ"_qs << u"Человѣкъ"_qs;
+    QTest::newRow("big yus") << u"мѫжете"_qs << u"мѫжете"_qs;
+    QTest::newRow("yery") << u"музыка"_qs << u"музыка"_qs;
+    QTest::newRow("e with a back") << u"электричество"_qs << u"электричество"_qs;
 }
 
 void TestHyphenation::breaksBulgarianWordsAtSyllables()
@@ -67,11 +74,14 @@ void TestHyphenation::breaksWordsInsideRunningText()
 {
     const Hyphenator &hyphenator = Hyphenator::bulgarian();
     // Only the words a reader expects broken: not the number-joined, Latin or address ones.
+    // Nor a word with a stress mark, which the patterns do not know.
     const QString text = u"„Литература“ и планина, 15километра, 3D-литература, Literature, "
-                         u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучителка."_qs;
+                         u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучителка "
+                         u"лите\u0301ратура."_qs;
     QCOMPARE(marked(text, hyphenator.textBreaks(text)),
         u"„Ли-те-ра-ту-ра“ и пла-ни-на, 15километра, 3D-ли-те-ра-ту-ра, Literature, "
-        u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучи-тел-ка."_qs);
+        u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучи-тел-ка "
+        u"лите\u0301ратура."_qs);
 }
 
 void TestHyphenation::spanMapsPositionsBothWays_data()
