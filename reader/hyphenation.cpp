@@ -153,24 +153,29 @@ std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype at)
     return { start, end };
 }
 
-HyphenatedSpan::HyphenatedSpan(const QString &text, const QList<qsizetype> &breaks)
+HyphenatedSpan::HyphenatedSpan(
+    const QString &text, const QList<qsizetype> &breaks, const QList<qsizetype> &gluedSpaces)
     : m_text(text)
+    , m_gluedSpaces(gluedSpaces)
 {
     if (breaks.isEmpty()) {
         m_laidOut = text; // shared, not copied
-        return;
+    } else {
+        m_breaks.assign(breaks.begin(), breaks.end());
+        m_marks.reserve(m_breaks.size());
+        m_laidOut.reserve(text.size() + qsizetype(m_breaks.size()));
+        qsizetype copied = 0;
+        for (const qsizetype at : m_breaks) {
+            m_laidOut.append(QStringView(text).mid(copied, at - copied));
+            m_marks.push_back(m_laidOut.size());
+            m_laidOut.append(QChar(SoftHyphen));
+            copied = at;
+        }
+        m_laidOut.append(QStringView(text).mid(copied));
     }
-    m_breaks.assign(breaks.begin(), breaks.end());
-    m_marks.reserve(m_breaks.size());
-    m_laidOut.reserve(text.size() + qsizetype(m_breaks.size()));
-    qsizetype copied = 0;
-    for (const qsizetype at : m_breaks) {
-        m_laidOut.append(QStringView(text).mid(copied, at - copied));
-        m_marks.push_back(m_laidOut.size());
-        m_laidOut.append(QChar(SoftHyphen));
-        copied = at;
-    }
-    m_laidOut.append(QStringView(text).mid(copied));
+    // A no-break space takes a space's place: positions stay as they are.
+    for (const qsizetype at : m_gluedSpaces)
+        m_laidOut[toLaidOut(at)] = QChar::Nbsp;
 }
 
 HyphenatedSpan HyphenatedSpan::withoutMarksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const
@@ -180,7 +185,7 @@ HyphenatedSpan HyphenatedSpan::withoutMarksIn(qsizetype laidOutFrom, qsizetype l
         if (m_marks[i] < laidOutFrom || m_marks[i] >= laidOutTo)
             kept.append(m_breaks[i]);
     }
-    return HyphenatedSpan(m_text, kept);
+    return HyphenatedSpan(m_text, kept, m_gluedSpaces);
 }
 
 qsizetype HyphenatedSpan::marksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const
@@ -201,16 +206,50 @@ qsizetype HyphenatedSpan::toLaidOut(qsizetype textPosition) const
     return textPosition + before;
 }
 
+namespace {
+
+bool isDash(QChar c) { return c == u'\u2013' || c == u'\u2014' || c == u'\u2015'; }
+
+} // namespace
+
+QList<qsizetype> spacesBeforeDashes(const QString &text, const QString &before, const QString &after)
+{
+    QList<qsizetype> glued;
+    const auto charAt = [&](qsizetype at) {
+        if (at < 0)
+            return before.size() + at >= 0 ? before.at(before.size() + at) : QChar();
+        return at < text.size() ? text.at(at)
+                                : (at - text.size() < after.size() ? after.at(at - text.size()) : QChar());
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        // A hyphen-minus between spaces stands for a dash in many plain texts.
+        const QChar next = charAt(at + 1);
+        if (!isDash(c) && !(c == u'-' && (next.isNull() || next.isSpace())))
+            continue;
+        qsizetype spaces = at;
+        while (spaces > 0 && text.at(spaces - 1) == u' ')
+            --spaces;
+        const QChar word = charAt(spaces - 1);
+        if (spaces == at || word.isNull() || word.isSpace())
+            continue; // no space before the dash, or no word: the dash opens its paragraph
+        for (qsizetype space = spaces; space < at; ++space)
+            glued.append(space);
+    }
+    return glued;
+}
+
 HyphenatedSpan hyphenatedSpan(
     const Hyphenator &hyphenator, const QString &text, const QString &before, const QString &after)
 {
+    const QList<qsizetype> glued = spacesBeforeDashes(text, before, after);
     if (before.isEmpty() && after.isEmpty())
-        return HyphenatedSpan(text, hyphenator.textBreaks(text));
+        return HyphenatedSpan(text, hyphenator.textBreaks(text), glued);
     QList<qsizetype> breaks;
     for (const qsizetype at : hyphenator.textBreaks(QString(before + text + after))) {
         const qsizetype inText = at - before.size();
         if (inText > 0 && inText <= text.size())
             breaks.append(inText);
     }
-    return HyphenatedSpan(text, breaks);
+    return HyphenatedSpan(text, breaks, glued);
 }

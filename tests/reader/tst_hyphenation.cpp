@@ -25,6 +25,8 @@ private slots:
     void breaksBulgarianWordsAtSyllables_data();
     void breaksBulgarianWordsAtSyllables();
     void breaksWordsInsideRunningText();
+    void keepsDashesWithTheWordBefore_data();
+    void keepsDashesWithTheWordBefore();
     void spanMapsPositionsBothWays_data();
     void spanMapsPositionsBothWays();
     void missingDictionaryBreaksNothing();
@@ -84,6 +86,41 @@ void TestHyphenation::breaksWordsInsideRunningText()
         u"лите\u0301ратура."_qs);
 }
 
+// A dash after a word and a space never starts a line: the spaces before it are glued ("_").
+void TestHyphenation::keepsDashesWithTheWordBefore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("glued");
+
+    QTest::newRow("en dash") << u"пленница – нейната сестра"_qs << QString()
+                             << u"пленница_– нейната сестра"_qs;
+    QTest::newRow("em dash, two spaces") << u"сестра  — каза"_qs << QString() << u"сестра__— каза"_qs;
+    QTest::newRow("hyphen for a dash") << u"сестра - каза"_qs << QString() << u"сестра_- каза"_qs;
+    QTest::newRow("hyphen ending the span") << u"сестра -"_qs << QString() << u"сестра_-"_qs;
+    QTest::newRow("the word on the page before") << u" – каза"_qs << u"сестра"_qs << u"_– каза"_qs;
+    // A dash that opens a paragraph or a reply has no word before it to stay with.
+    QTest::newRow("paragraph opens with a dash") << u"– Кой е там?"_qs << QString() << u"– Кой е там?"_qs;
+    QTest::newRow("indent, then a dash") << u"каза.\n   – Аз."_qs << QString() << u"каза.\n   – Аз."_qs;
+    QTest::newRow("hyphen in a word, minus")
+        << u"северо-запад и -5 градуса"_qs << QString() << u"северо-запад и -5 градуса"_qs;
+}
+
+void TestHyphenation::keepsDashesWithTheWordBefore()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    QFETCH(QString, glued);
+    const HyphenatedSpan span = hyphenatedSpan(Hyphenator::bulgarian(), text, before);
+    QString shown = text;
+    for (const qsizetype at : span.gluedSpaces())
+        shown[at] = u'_';
+    QCOMPARE(shown, glued);
+    // Laid out, each is a no-break space in a space's place.
+    for (const qsizetype at : span.gluedSpaces())
+        QCOMPARE(span.laidOut().at(span.toLaidOut(at)), QChar(QChar::Nbsp));
+}
+
 void TestHyphenation::spanMapsPositionsBothWays_data()
 {
     QTest::addColumn<QString>("text");
@@ -92,6 +129,7 @@ void TestHyphenation::spanMapsPositionsBothWays_data()
     QTest::newRow("empty") << QString();
     // A soft hyphen of the text's own is text, not a mark of the layout.
     QTest::newRow("own soft hyphen") << u"лите\u00ADратура планина"_qs;
+    QTest::newRow("glued space") << u"литература – планина"_qs;
 }
 
 void TestHyphenation::spanMapsPositionsBothWays()
@@ -107,7 +145,8 @@ void TestHyphenation::spanMapsPositionsBothWays()
         const qsizetype laidOutAt = span.toLaidOut(at);
         QCOMPARE(span.toText(laidOutAt), at);
         if (at < text.size())
-            QCOMPARE(laidOut.at(laidOutAt), text.at(at));
+            QCOMPARE(
+                laidOut.at(laidOutAt), span.gluedSpaces().contains(at) ? QChar(QChar::Nbsp) : text.at(at));
     }
     // Every position of the span maps into the text; dropping the marks gives the text back.
     QString unmarked;
@@ -115,7 +154,7 @@ void TestHyphenation::spanMapsPositionsBothWays()
         const qsizetype textAt = span.toText(at);
         QVERIFY(textAt >= 0 && textAt <= text.size());
         if (span.toText(at + 1) == textAt + 1)
-            unmarked += laidOut.at(at);
+            unmarked += text.at(textAt);
         else
             QCOMPARE(laidOut.at(at), QChar(0x00AD));
     }
