@@ -60,7 +60,9 @@ void DisplayPane::setPageText(const QString &text, const SpanContext &context)
     // Straight into the document, as the measurer does, so no insertion format can differ.
     QString shown = shownPageText(text);
     // After a paragraph's end no word goes on.
-    SpanContext shownContext { context.before, shown.size() == text.size() ? context.after : QString() };
+    const bool endsParagraph = shown.size() != text.size();
+    SpanContext shownContext { context.before, endsParagraph ? QString() : context.after,
+        endsParagraph || context.endsParagraph };
     // A paragraph that goes on overleaf fills the page's last line too, as its other lines do.
     // Spaces at its end would be stretched with the others and leave a gap at the right edge;
     // they take no room at a line's end, so the page fits as well without them.

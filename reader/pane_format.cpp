@@ -22,6 +22,9 @@ SpanContext spanContext(const TextSource &text, qsizetype start, qsizetype lengt
     context.before = before.mid(wordAround(before, before.size()).first);
     const QString after = text.window(start + length, longestContext);
     context.after = after.left(wordAround(after, 0).second);
+    const QChar next = after.isEmpty() ? QChar() : after.at(0);
+    context.endsParagraph = after.isEmpty() || next == QLatin1Char('\n') || next == QLatin1Char('\r')
+        || next == QChar::ParagraphSeparator;
     return context;
 }
 
@@ -72,13 +75,14 @@ HyphenatedSpan PaneFormat::hyphenate(const QString &text, const SpanContext &con
 HyphenatedSpan PaneFormat::setText(
     QTextDocument &document, const QString &text, const SpanContext &context) const
 {
-    return setSpan(document, hyphenate(text, context), !context.before.isEmpty());
+    return setSpan(document, hyphenate(text, context), !context.before.isEmpty(), context.endsParagraph);
 }
 
-HyphenatedSpan PaneFormat::setSpan(QTextDocument &document, HyphenatedSpan span, bool startsInsideWord) const
+HyphenatedSpan PaneFormat::setSpan(
+    QTextDocument &document, HyphenatedSpan span, bool startsInsideWord, bool endsParagraph) const
 {
     if (bookTypography)
-        span = layOutSpan(*this, std::move(span), startsInsideWord).span;
+        span = layOutSpan(*this, std::move(span), startsInsideWord, endsParagraph).span;
     document.setPlainText(span.laidOut());
     return span;
 }
