@@ -53,8 +53,8 @@ QTextOption PaneFormat::textOption() const
     QTextOption option;
     option.setWrapMode(wrapMode);
     option.setTabStopDistance(tabStopDistance);
-    if (bookTypography)
-        option.setAlignment(Qt::AlignJustify);
+    // Lines break where they do whatever the alignment; a pane sets its justified lines itself.
+    option.setAlignment(Qt::AlignLeft);
     return option;
 }
 
