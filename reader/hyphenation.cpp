@@ -119,7 +119,8 @@ QList<qsizetype> Hyphenator::textBreaks(QStringView text) const
         qsizetype tokenEnd = tokenStart;
         while (tokenEnd < size && !text[tokenEnd].isSpace())
             ++tokenEnd;
-        if (!looksLikeAddress(text.mid(tokenStart, tokenEnd - tokenStart))) {
+        if (tokenEnd - tokenStart <= longestHyphenatedRun
+            && !looksLikeAddress(text.mid(tokenStart, tokenEnd - tokenStart))) {
             qsizetype wordStart = tokenStart;
             while (wordStart < tokenEnd) {
                 while (wordStart < tokenEnd && !text[wordStart].isLetter())

@@ -12,6 +12,11 @@ struct _HyphenDict;
 // The mark of a break point in laid-out text: shown as a hyphen only where a line breaks at it.
 constexpr char16_t SoftHyphen = u'\u00AD';
 
+// Runs without spaces longer than this are never hyphenated: no word is that long, and such a run
+// (an address, words joined by other characters, a scrambled line) is broken where a line ends,
+// with no hyphen. The layout reads this far around a span's ends to know the run it cuts.
+constexpr qsizetype longestHyphenatedRun = 64;
+
 // The first and past-last position of the word (a run of non-space characters) that holds
 // position `at` of `text`.
 std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype at);

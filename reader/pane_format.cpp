@@ -9,8 +9,8 @@
 
 namespace {
 
-// Far longer than any word; a longer run of letters is laid out broken anywhere, not hyphenated.
-constexpr qsizetype longestContext = 64;
+// Enough to know whether a run that a span cuts is hyphenated at all.
+constexpr qsizetype longestContext = longestHyphenatedRun + 1;
 
 } // namespace
 

@@ -76,14 +76,18 @@ void TestHyphenation::breaksWordsInsideRunningText()
 {
     const Hyphenator &hyphenator = Hyphenator::bulgarian();
     // Only the words a reader expects broken: not the number-joined, Latin or address ones.
-    // Nor a word with a stress mark, which the patterns do not know.
+    // Nor a word with a stress mark, which the patterns do not know, nor the words of a run
+    // without spaces longer than any word, which is broken where a line ends.
+    const QString longRun = u"литература_Literature_планина_"_qs.repeated(3);
     const QString text = u"„Литература“ и планина, 15километра, 3D-литература, Literature, "
                          u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучителка "
-                         u"лите\u0301ратура."_qs;
+                         u"лите\u0301ратура литература_планина "_qs
+        + longRun;
     QCOMPARE(marked(text, hyphenator.textBreaks(text)),
         u"„Ли-те-ра-ту-ра“ и пла-ни-на, 15километра, 3D-ли-те-ра-ту-ра, Literature, "
         u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучи-тел-ка "
-        u"лите\u0301ратура."_qs);
+        u"лите\u0301ратура ли-те-ра-ту-ра_пла-ни-на "_qs
+            + longRun);
 }
 
 // A dash after a word and a space never starts a line: the spaces before it are glued ("_").
