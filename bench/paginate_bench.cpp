@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -179,9 +180,13 @@ struct LineFigures {
     int hyphenLines = 0;
     int hyphenRun = 0;
     int longestHyphenRun = 0;
+    double maxSpaceStretch = 1; // the widest word gap on a justified line, in the face's spaces
 
     void addPane(const DisplayPane &pane)
     {
+        const qreal space = QFontMetricsF(pane.format().font()).horizontalAdvance(QLatin1Char(' '));
+        for (const WordGaps &gaps : pane.lineGaps())
+            maxSpaceStretch = std::max<double>(maxSpaceStretch, gaps.stretch(space));
         for (QTextBlock block = pane.document()->begin(); block.isValid(); block = block.next()) {
             const QTextLayout *layout = block.layout();
             const QString text = block.text();
@@ -355,6 +360,7 @@ int runPaginateBench(const QStringList &args)
         figures.insert(QStringLiteral("hyphen_line_share"),
             std::round(double(lines.hyphenLines) / std::max(1, lines.lines) * 10000) / 10000);
         figures.insert(QStringLiteral("longest_hyphen_run"), lines.longestHyphenRun);
+        figures.insert(QStringLiteral("max_space_stretch"), round2(lines.maxSpaceStretch));
         figures.insert(QStringLiteral("verify_s"), round2(elapsedMs(timer) / 1000));
     }
     printFigures(figures);

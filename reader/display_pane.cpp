@@ -4,7 +4,11 @@
 #include "reader/text_source.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -58,26 +62,100 @@ void DisplayPane::setPageText(const QString &text, const SpanContext &context)
     m_pageText = text;
     m_pageContext = context;
     // Straight into the document, as the measurer does, so no insertion format can differ.
-    QString shown = shownPageText(text);
+    const QString shown = shownPageText(text);
     // After a paragraph's end no word goes on.
-    SpanContext shownContext { context.before, shown.size() == text.size() ? context.after : QString() };
+    const bool endsParagraph = shown.size() != text.size();
+    const SpanContext shownContext { context.before, endsParagraph ? QString() : context.after,
+        endsParagraph || context.endsParagraph };
     // A paragraph that goes on overleaf fills the page's last line too, as its other lines do.
-    // Spaces at its end would be stretched with the others and leave a gap at the right edge;
-    // they take no room at a line's end, so the page fits as well without them.
-    const bool fillLastLine = m_format.bookTypography && !shownContext.after.isEmpty();
-    qsizetype end = shown.size();
-    while (fillLastLine && end > 0 && shown.at(end - 1).isSpace())
-        --end;
-    if (end < shown.size()) {
-        shown.truncate(end);
-        shownContext.after.clear(); // the last word is whole
-    }
+    m_fillsLastLine = m_format.bookTypography && !shownContext.after.isEmpty();
     m_format.setText(*document(), shown, shownContext);
-    if (fillLastLine)
-        document()->lastBlock().layout()->setFlags(Qt::TextJustificationForced);
+    viewport()->update();
 }
 
 bool DisplayPane::fitsWithoutScrolling() const { return document()->size().height() <= viewport()->height(); }
+
+namespace {
+
+// The width of a line's text without the spaces that end it, which a line that ends its
+// paragraph counts in its natural width.
+qreal naturalWidth(const QTextLine &line, QStringView lineText)
+{
+    qsizetype end = lineText.size();
+    while (end > 0 && lineText[end - 1].isSpace())
+        --end;
+    if (end == lineText.size())
+        return line.naturalTextWidth();
+    return std::min(line.naturalTextWidth(), line.cursorToX(int(line.textStart() + end)) - line.x());
+}
+
+// Calls `visit` with each line of `document` and how it is set.
+template <typename Visit>
+void forEachLine(QTextDocument &document, const PaneFormat &format, bool fillsLastLine, Visit visit)
+{
+    document.documentLayout()->documentSize(); // laid out
+    const qreal spaceWidth = QFontMetricsF(format.font()).horizontalAdvance(QLatin1Char(' '));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QString text = block.text();
+        const bool lastBlock = block == document.lastBlock();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const bool mayJustify
+                = i + 1 < layout->lineCount() || (lastBlock && fillsLastLine && line.textLength() > 0);
+            const QStringView lineText = QStringView(text).mid(line.textStart(), line.textLength());
+            const WordGaps gaps = format.bookTypography && mayJustify
+                ? justifyLine(lineText, naturalWidth(line, lineText), line.width(), spaceWidth)
+                : WordGaps();
+            visit(block, line, gaps);
+        }
+    }
+}
+
+} // namespace
+
+std::vector<WordGaps> DisplayPane::lineGaps() const
+{
+    std::vector<WordGaps> gaps;
+    forEachLine(*document(), m_format, m_fillsLastLine,
+        [&](const QTextBlock &, const QTextLine &, const WordGaps &line) { gaps.push_back(line); });
+    return gaps;
+}
+
+void DisplayPane::paintEvent(QPaintEvent *event)
+{
+    if (!m_format.bookTypography) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const QPointF scrolled(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    forEachLine(*document(), m_format, m_fillsLastLine,
+        [&](const QTextBlock &block, const QTextLine &line, const WordGaps &gaps) {
+            // Where each stretching space ends: a glyph at or after it moves right by one more gap.
+            std::vector<qreal> gapEnds;
+            for (qsizetype i = gaps.from; i < gaps.to; ++i) {
+                if (block.text().at(line.textStart() + i).isSpace())
+                    gapEnds.push_back(line.cursorToX(int(line.textStart() + i + 1)));
+            }
+            const QPointF origin = scrolled + block.layout()->position();
+            for (QGlyphRun run : line.glyphRuns()) {
+                if (!gapEnds.empty()) {
+                    QList<QPointF> positions = run.positions();
+                    for (QPointF &position : positions) {
+                        // Half a pixel of slack: a glyph starts where the space before it ends.
+                        const auto gapsBefore
+                            = std::upper_bound(gapEnds.begin(), gapEnds.end(), position.x() + 0.5)
+                            - gapEnds.begin();
+                        position.rx() += gaps.extra * qreal(gapsBefore);
+                    }
+                    run.setPositions(positions);
+                }
+                painter.drawGlyphRun(origin, run);
+            }
+        });
+}
 
 void DisplayPane::mousePressEvent(QMouseEvent *event)
 {

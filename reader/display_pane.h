@@ -1,14 +1,20 @@
 #pragma once
 
+#include "reader/justification.h"
 #include "reader/pane_format.h"
 
 #include <QTextEdit>
+
+#include <vector>
 
 class TextSource;
 
 // A page of the book on screen: shows one page's text in a PaneFormat, in the pane colour, with
 // black or near-white text to suit it. It has no frame and no scroll bars, and the reader can
 // neither select nor edit its text: a click only reports clicked(), which turns the page.
+// With book typography it sets its justified lines itself (justifyLine): the document lays the
+// lines out flush left, where they break as the measurer breaks them, and the pane paints them
+// with their word gaps stretched.
 // It does not decide what a page holds; PageMeasurer does, with the same format.
 class DisplayPane : public QTextEdit {
     Q_OBJECT
@@ -35,10 +41,15 @@ public:
     // True when the whole text lies within the pane, so that nothing would need scrolling.
     bool fitsWithoutScrolling() const;
 
+    // How each line of the page on show is set, in order: justified lines with book typography,
+    // except a paragraph's last line, unless it is the page's and the paragraph goes on overleaf.
+    std::vector<WordGaps> lineGaps() const;
+
 signals:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -49,6 +60,7 @@ private:
     QColor m_paneColour;
     QString m_pageText;
     SpanContext m_pageContext;
+    bool m_fillsLastLine = false; // the page ends inside a paragraph, whose last line it justifies too
     bool m_pressed = false;
 };
 

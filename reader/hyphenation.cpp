@@ -15,7 +15,13 @@ constexpr int lettersAfterBreak = 2;
 // libhyphen leaves longer words unbroken anyway; no Bulgarian word comes near it.
 constexpr qsizetype longestWordBytes = 99;
 
-bool isCyrillic(QChar c) { return c.unicode() >= 0x0400 && c.unicode() <= 0x04FF; }
+// The 30 letters of the modern Bulgarian alphabet, in lower case: а to я without ы and э. The
+// patterns know no others; a word with ѣ, ѫ, ы or э, or with a Latin letter, is of another
+// spelling or language, and their guesses at it would break it where no reader expects.
+bool isModernBulgarian(char16_t lower)
+{
+    return lower >= u'а' && lower <= u'я' && lower != u'ы' && lower != u'э';
+}
 
 // A web or mail address stays whole, even where it holds Cyrillic words.
 bool looksLikeAddress(QStringView token)
@@ -61,15 +67,14 @@ void Hyphenator::appendWordBreaks(QStringView word, qsizetype offset, QList<qsiz
 {
     // Every letter is Cyrillic, two bytes in UTF-8: the word is encoded here, on the stack, as
     // this runs for every word of every page laid out.
-    if (!m_dictionary || word.size() < shortestBrokenWord || 2 * word.size() > longestWordBytes
-        || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetter() && isCyrillic(c); }))
+    if (!m_dictionary || word.size() < shortestBrokenWord || 2 * word.size() > longestWordBytes)
         return;
     char bytes[longestWordBytes + 1];
     int size = 0;
     for (const QChar letter : word) {
-        // The patterns are written in lower case; a Cyrillic letter's lower case is Cyrillic too.
+        // The patterns are written in lower case.
         const char16_t lower = letter.toLower().unicode();
-        if (!isCyrillic(QChar(lower)))
+        if (!isModernBulgarian(lower))
             return;
         bytes[size++] = char(0xC0 | (lower >> 6));
         bytes[size++] = char(0x80 | (lower & 0x3F));
@@ -114,13 +119,16 @@ QList<qsizetype> Hyphenator::textBreaks(QStringView text) const
         qsizetype tokenEnd = tokenStart;
         while (tokenEnd < size && !text[tokenEnd].isSpace())
             ++tokenEnd;
-        if (!looksLikeAddress(text.mid(tokenStart, tokenEnd - tokenStart))) {
+        if (tokenEnd - tokenStart <= longestHyphenatedRun
+            && !looksLikeAddress(text.mid(tokenStart, tokenEnd - tokenStart))) {
             qsizetype wordStart = tokenStart;
             while (wordStart < tokenEnd) {
                 while (wordStart < tokenEnd && !text[wordStart].isLetter())
                     ++wordStart;
+                // A combining mark (a stress accent) belongs to its word, which the patterns
+                // do not know with it.
                 qsizetype wordEnd = wordStart;
-                while (wordEnd < tokenEnd && text[wordEnd].isLetter())
+                while (wordEnd < tokenEnd && (text[wordEnd].isLetter() || text[wordEnd].isMark()))
                     ++wordEnd;
                 // Letters joined to a number ("5кг", "XIV-ти") belong to it.
                 const bool joinedToNumber = (wordStart > tokenStart && text[wordStart - 1].isDigit())
@@ -146,24 +154,29 @@ std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype at)
     return { start, end };
 }
 
-HyphenatedSpan::HyphenatedSpan(const QString &text, const QList<qsizetype> &breaks)
+HyphenatedSpan::HyphenatedSpan(
+    const QString &text, const QList<qsizetype> &breaks, const QList<qsizetype> &gluedSpaces)
     : m_text(text)
+    , m_gluedSpaces(gluedSpaces)
 {
     if (breaks.isEmpty()) {
         m_laidOut = text; // shared, not copied
-        return;
+    } else {
+        m_breaks.assign(breaks.begin(), breaks.end());
+        m_marks.reserve(m_breaks.size());
+        m_laidOut.reserve(text.size() + qsizetype(m_breaks.size()));
+        qsizetype copied = 0;
+        for (const qsizetype at : m_breaks) {
+            m_laidOut.append(QStringView(text).mid(copied, at - copied));
+            m_marks.push_back(m_laidOut.size());
+            m_laidOut.append(QChar(SoftHyphen));
+            copied = at;
+        }
+        m_laidOut.append(QStringView(text).mid(copied));
     }
-    m_breaks.assign(breaks.begin(), breaks.end());
-    m_marks.reserve(m_breaks.size());
-    m_laidOut.reserve(text.size() + qsizetype(m_breaks.size()));
-    qsizetype copied = 0;
-    for (const qsizetype at : m_breaks) {
-        m_laidOut.append(QStringView(text).mid(copied, at - copied));
-        m_marks.push_back(m_laidOut.size());
-        m_laidOut.append(QChar(SoftHyphen));
-        copied = at;
-    }
-    m_laidOut.append(QStringView(text).mid(copied));
+    // A no-break space takes a space's place: positions stay as they are.
+    for (const qsizetype at : m_gluedSpaces)
+        m_laidOut[toLaidOut(at)] = QChar::Nbsp;
 }
 
 HyphenatedSpan HyphenatedSpan::withoutMarksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const
@@ -173,7 +186,7 @@ HyphenatedSpan HyphenatedSpan::withoutMarksIn(qsizetype laidOutFrom, qsizetype l
         if (m_marks[i] < laidOutFrom || m_marks[i] >= laidOutTo)
             kept.append(m_breaks[i]);
     }
-    return HyphenatedSpan(m_text, kept);
+    return HyphenatedSpan(m_text, kept, m_gluedSpaces);
 }
 
 qsizetype HyphenatedSpan::marksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const
@@ -194,16 +207,50 @@ qsizetype HyphenatedSpan::toLaidOut(qsizetype textPosition) const
     return textPosition + before;
 }
 
+namespace {
+
+bool isDash(QChar c) { return c == u'\u2013' || c == u'\u2014' || c == u'\u2015'; }
+
+} // namespace
+
+QList<qsizetype> spacesBeforeDashes(const QString &text, const QString &before, const QString &after)
+{
+    QList<qsizetype> glued;
+    const auto charAt = [&](qsizetype at) {
+        if (at < 0)
+            return before.size() + at >= 0 ? before.at(before.size() + at) : QChar();
+        return at < text.size() ? text.at(at)
+                                : (at - text.size() < after.size() ? after.at(at - text.size()) : QChar());
+    };
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        // A hyphen-minus between spaces stands for a dash in many plain texts.
+        const QChar next = charAt(at + 1);
+        if (!isDash(c) && !(c == u'-' && (next.isNull() || next.isSpace())))
+            continue;
+        qsizetype spaces = at;
+        while (spaces > 0 && text.at(spaces - 1) == u' ')
+            --spaces;
+        const QChar word = charAt(spaces - 1);
+        if (spaces == at || word.isNull() || word.isSpace())
+            continue; // no space before the dash, or no word: the dash opens its paragraph
+        for (qsizetype space = spaces; space < at; ++space)
+            glued.append(space);
+    }
+    return glued;
+}
+
 HyphenatedSpan hyphenatedSpan(
     const Hyphenator &hyphenator, const QString &text, const QString &before, const QString &after)
 {
+    const QList<qsizetype> glued = spacesBeforeDashes(text, before, after);
     if (before.isEmpty() && after.isEmpty())
-        return HyphenatedSpan(text, hyphenator.textBreaks(text));
+        return HyphenatedSpan(text, hyphenator.textBreaks(text), glued);
     QList<qsizetype> breaks;
     for (const qsizetype at : hyphenator.textBreaks(QString(before + text + after))) {
         const qsizetype inText = at - before.size();
         if (inText > 0 && inText <= text.size())
             breaks.append(inText);
     }
-    return HyphenatedSpan(text, breaks);
+    return HyphenatedSpan(text, breaks, glued);
 }

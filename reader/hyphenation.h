@@ -12,13 +12,19 @@ struct _HyphenDict;
 // The mark of a break point in laid-out text: shown as a hyphen only where a line breaks at it.
 constexpr char16_t SoftHyphen = u'\u00AD';
 
+// Runs without spaces longer than this are never hyphenated: no word is that long, and such a run
+// (an address, words joined by other characters, a scrambled line) is broken where a line ends,
+// with no hyphen. The layout reads this far around a span's ends to know the run it cuts.
+constexpr qsizetype longestHyphenatedRun = 64;
+
 // The first and past-last position of the word (a run of non-space characters) that holds
 // position `at` of `text`.
 std::pair<qsizetype, qsizetype> wordAround(QStringView text, qsizetype at);
 
 // Where Bulgarian words may be broken at a line's end, by Debian's hyphenation patterns.
-// Only words that a reader expects broken are: Cyrillic words of 5 letters or more, with at least
-// 2 letters before and 2 after every break. Latin words, words joined to a number, and anything
+// Only words that a reader expects broken are: words of 5 letters or more of the modern Bulgarian
+// alphabet alone (not ѣ, ѫ, ы, э, no Latin letter, no stress mark), with at least 2 letters before
+// and 2 after every break. Latin words, words joined to a number, and anything
 // in a web or mail address are never broken.
 // A dictionary that cannot be read gives no break points: the text is then laid out unbroken.
 class Hyphenator {
@@ -46,18 +52,23 @@ private:
 };
 
 // A span of text as the layout sees it: a soft hyphen (U+00AD) before every break point, which
-// the layout may turn into a visible hyphen at a line's end. The text itself never holds them;
-// positions map both ways, so pages are cut in the laid-out span and stored in the text.
+// the layout may turn into a visible hyphen at a line's end, and no-break spaces where a line may
+// not break at a space. The text itself never holds them; positions map both ways, so pages are
+// cut in the laid-out span and stored in the text.
 class HyphenatedSpan {
 public:
     HyphenatedSpan() = default;
     // `breaks`: positions in `text`, ascending, after its start; one at its end adds a trailing mark.
-    HyphenatedSpan(const QString &text, const QList<qsizetype> &breaks);
+    // `gluedSpaces`: positions of spaces in `text` that are laid out as no-break spaces.
+    HyphenatedSpan(
+        const QString &text, const QList<qsizetype> &breaks, const QList<qsizetype> &gluedSpaces = {});
 
     const QString &laidOut() const { return m_laidOut; }
     bool isEmpty() const { return m_laidOut.isEmpty(); }
     // The break points, as positions in the text.
     const std::vector<qsizetype> &breaks() const { return m_breaks; }
+    // The spaces laid out as no-break spaces, as positions in the text.
+    const QList<qsizetype> &gluedSpaces() const { return m_gluedSpaces; }
     // The span without the soft hyphens that stand in [laidOutFrom, laidOutTo).
     HyphenatedSpan withoutMarksIn(qsizetype laidOutFrom, qsizetype laidOutTo) const;
     // How many of the span's soft hyphens stand in [laidOutFrom, laidOutTo).
@@ -74,11 +85,18 @@ private:
     QString m_laidOut;
     std::vector<qsizetype> m_breaks; // in the text
     std::vector<qsizetype> m_marks; // where the soft hyphens stand in the laid-out span
+    QList<qsizetype> m_gluedSpaces; // in the text
 };
 
-// `text` with the soft hyphens of `hyphenator`'s break points. `before` and `after` are the parts
-// of the words that `text` cuts at its ends: those words break as whole ones, a break where the
-// text ends inside a word gets its soft hyphen (the hyphen of a broken line), and none goes before
-// the first letter.
+// The spaces of `text` before a dash that follows a word ("пленница – нейната"): a line may not
+// start with such a dash, which stays with the word before it. `before` and `after` as for
+// hyphenatedSpan().
+QList<qsizetype> spacesBeforeDashes(
+    const QString &text, const QString &before = {}, const QString &after = {});
+
+// `text` with the soft hyphens of `hyphenator`'s break points, and its spaces before dashes glued. `before`
+// and `after` are the parts of the words that `text` cuts at its ends: those words break as whole ones, a
+// break where the text ends inside a word gets its soft hyphen (the hyphen of a broken line), and none goes
+// before the first letter.
 HyphenatedSpan hyphenatedSpan(
     const Hyphenator &hyphenator, const QString &text, const QString &before = {}, const QString &after = {});

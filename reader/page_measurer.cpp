@@ -53,8 +53,10 @@ std::optional<PageMeasurer::Cut> PageMeasurer::cutFromWindow(
 {
     // The window's lines, down to one past the first that would push the page past the pane.
     m_startsInsideWord = !context.before.isEmpty();
-    SpanLines laidOut = layOutSpan(m_format, m_format.hyphenate(window, context), m_startsInsideWord);
+    SpanLines laidOut = layOutSpan(
+        m_format, m_format.hyphenate(window, context), m_startsInsideWord, context.endsParagraph);
     m_windowBreaks = laidOut.span.breaks();
+    m_windowGluedSpaces = laidOut.span.gluedSpaces();
     m_lines = std::move(laidOut.lines);
     const qreal paneHeight = m_format.paneSize.height();
     const auto overflows
@@ -92,8 +94,12 @@ bool PageMeasurer::pageFits(const TextSource &text, qsizetype start, qsizetype l
     // whole in both; found again, they would cost as much as the page's layout.
     const QString shown = shownPageText(text.window(start, length));
     const auto pageBreaks = std::upper_bound(m_windowBreaks.begin(), m_windowBreaks.end(), shown.size());
-    m_format.setSpan(m_document, HyphenatedSpan(shown, QList<qsizetype>(m_windowBreaks.begin(), pageBreaks)),
-        m_startsInsideWord);
+    QList<qsizetype> gluedSpaces = m_windowGluedSpaces;
+    gluedSpaces.removeIf([&](qsizetype at) { return at >= shown.size(); });
+    // The page ends inside a word, so inside a paragraph.
+    m_format.setSpan(m_document,
+        HyphenatedSpan(shown, QList<qsizetype>(m_windowBreaks.begin(), pageBreaks), gluedSpaces),
+        m_startsInsideWord, false);
     return m_document.size().height() <= m_format.paneSize.height();
 }
 

@@ -47,6 +47,7 @@ private:
     std::vector<SpanLine> m_lines; // of the window, down to one past the first that overflows
     std::vector<qsizetype>
         m_windowBreaks; // where the window's words break, in the text from the page's start
+    QList<qsizetype> m_windowGluedSpaces; // and where its spaces are laid out as no-break ones
     bool m_startsInsideWord = false; // the window, and the page, start inside a word
 };
 

@@ -9,8 +9,8 @@
 
 namespace {
 
-// Far longer than any word; a longer run of letters is laid out broken anywhere, not hyphenated.
-constexpr qsizetype longestContext = 64;
+// Enough to know whether a run that a span cuts is hyphenated at all.
+constexpr qsizetype longestContext = longestHyphenatedRun + 1;
 
 } // namespace
 
@@ -22,6 +22,9 @@ SpanContext spanContext(const TextSource &text, qsizetype start, qsizetype lengt
     context.before = before.mid(wordAround(before, before.size()).first);
     const QString after = text.window(start + length, longestContext);
     context.after = after.left(wordAround(after, 0).second);
+    const QChar next = after.isEmpty() ? QChar() : after.at(0);
+    context.endsParagraph = after.isEmpty() || next == QLatin1Char('\n') || next == QLatin1Char('\r')
+        || next == QChar::ParagraphSeparator;
     return context;
 }
 
@@ -50,8 +53,8 @@ QTextOption PaneFormat::textOption() const
     QTextOption option;
     option.setWrapMode(wrapMode);
     option.setTabStopDistance(tabStopDistance);
-    if (bookTypography)
-        option.setAlignment(Qt::AlignJustify);
+    // Lines break where they do whatever the alignment; a pane sets its justified lines itself.
+    option.setAlignment(Qt::AlignLeft);
     return option;
 }
 
@@ -72,13 +75,14 @@ HyphenatedSpan PaneFormat::hyphenate(const QString &text, const SpanContext &con
 HyphenatedSpan PaneFormat::setText(
     QTextDocument &document, const QString &text, const SpanContext &context) const
 {
-    return setSpan(document, hyphenate(text, context), !context.before.isEmpty());
+    return setSpan(document, hyphenate(text, context), !context.before.isEmpty(), context.endsParagraph);
 }
 
-HyphenatedSpan PaneFormat::setSpan(QTextDocument &document, HyphenatedSpan span, bool startsInsideWord) const
+HyphenatedSpan PaneFormat::setSpan(
+    QTextDocument &document, HyphenatedSpan span, bool startsInsideWord, bool endsParagraph) const
 {
     if (bookTypography)
-        span = layOutSpan(*this, std::move(span), startsInsideWord).span;
+        span = layOutSpan(*this, std::move(span), startsInsideWord, endsParagraph).span;
     document.setPlainText(span.laidOut());
     return span;
 }

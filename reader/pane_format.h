@@ -16,6 +16,7 @@ class TextSource;
 struct SpanContext {
     QString before;
     QString after;
+    bool endsParagraph = false; // a paragraph break or the text's end follows the span
 };
 SpanContext spanContext(const TextSource &text, qsizetype start, qsizetype length);
 
@@ -48,8 +49,9 @@ struct PaneFormat {
     HyphenatedSpan setText(
         QTextDocument &document, const QString &text, const SpanContext &context = {}) const;
     // Sets a span found before into `document`, as setText() does: with book typography the words
-    // that layOutSpan() keeps whole against long runs of hyphens lose their soft hyphens first.
-    HyphenatedSpan setSpan(QTextDocument &document, HyphenatedSpan span, bool startsInsideWord) const;
+    // that layOutSpan() keeps whole lose their soft hyphens first.
+    HyphenatedSpan setSpan(
+        QTextDocument &document, HyphenatedSpan span, bool startsInsideWord, bool endsParagraph) const;
 
     friend bool operator==(const PaneFormat &a, const PaneFormat &b);
     friend bool operator!=(const PaneFormat &a, const PaneFormat &b) { return !(a == b); }

@@ -6,6 +6,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -38,7 +39,7 @@ qreal advanceToNextLine(const QTextLine &line)
 
 } // namespace
 
-SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsInsideWord)
+SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsInsideWord, bool endsParagraph)
 {
     SpanLines result;
     const QString laidOut = span.laidOut();
@@ -84,13 +85,22 @@ SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsI
             std::vector<qsizetype> runWords; // of the run's lines, the words that could be kept whole
             // A word just kept whole, which the next line holds whole unless it is too long.
             std::pair<qsizetype, qsizetype> wholeWord { -1, -1 };
+            // The words that the last two lines end broken and could keep whole, or -1.
+            std::pair<qsizetype, qsizetype> brokenBefore { -1, -1 };
+            std::pair<qsizetype, qsizetype> broken { -1, -1 };
+            qsizetype lastLineStart = 0;
+            bool laidOutWhole = false;
             QTextLayout layout(text, font);
             layout.setTextOption(option);
             layout.beginLayout();
             while (overflowing < 2) {
                 QTextLine line = layout.createLine();
-                if (!line.isValid())
+                if (!line.isValid()) {
+                    laidOutWhole = true;
                     break;
+                }
+                brokenBefore = std::exchange(broken, { -1, -1 });
+                lastLineStart = line.textStart();
                 line.setLeadingIncluded(true); // as QTextDocument lays its lines out
                 line.setLineWidth(lineWidth);
                 if (wholeWord.first >= 0 && line.textStart() + line.textLength() < wholeWord.second) {
@@ -126,8 +136,10 @@ SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsI
                         again = true;
                         break;
                     } else {
-                        if (canKeepWhole)
+                        if (canKeepWhole) {
                             runWords.push_back(wordStart);
+                            broken = { wordStart, wordEnd };
+                        }
                         if (wordStart > line.textStart())
                             spanLine.brokenWordStart = span.toText(paragraphStart + wordStart);
                     }
@@ -142,6 +154,17 @@ SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsI
                     ++overflowing;
             }
             layout.endLayout();
+            // A paragraph's last line holds more than the end of a word broken on the line
+            // before, and the punctuation after it ("из-/раз.", "плен-/ница –"): that word is
+            // kept whole, and goes down whole.
+            const bool paragraphEnds = paragraphEnd < laidOut.size() || endsParagraph;
+            const auto isLetterOrNumber = [](QChar c) { return c.isLetterOrNumber(); };
+            if (!again && laidOutWhole && paragraphEnds && format.bookTypography && brokenBefore.first >= 0
+                && lastLineStart > brokenBefore.first && lastLineStart < brokenBefore.second
+                && std::none_of(text.begin() + brokenBefore.second, text.end(), isLetterOrNumber)) {
+                forcedWhole.push_back(brokenBefore.first);
+                again = true;
+            }
         }
         // The next paragraph starts at the foot of this one's last line.
         if (result.lines.size() > linesBefore)

@@ -30,5 +30,8 @@ struct SpanLines {
 // QTextDocument does, without one. With book typography no more than three lines in a row end
 // in a hyphen: a line that would be the fourth ends before its broken word, which is kept whole,
 // and the returned span has no soft hyphens in that word. `startsInsideWord`: the span continues
-// a word of the page before, which may have ended in a run of such lines.
-SpanLines layOutSpan(const PaneFormat &format, HyphenatedSpan span, bool startsInsideWord);
+// a word of the page before, which may have ended in a run of such lines. A paragraph's last line
+// is never the end of a word broken on the line before alone: that word is kept whole too.
+// `endsParagraph`: the span's end is its last paragraph's end (not a cut inside it).
+SpanLines layOutSpan(
+    const PaneFormat &format, HyphenatedSpan span, bool startsInsideWord, bool endsParagraph);

@@ -32,8 +32,8 @@ test_packages=(
     icewm
     # The packaging checks: the desktop's own validators and man.
     desktop-file-utils appstream groff-base man-db
-    # The benchmark's Bulgarian word list.
-    wbulgarian
+    # The benchmark's Bulgarian word list, and a real Bulgarian text for its typography figures.
+    wbulgarian fortunes-bg
     # The formatting check, and the sanitizer and fuzz builds.
     clang-format-14 clang libclang-rt-14-dev llvm
 )

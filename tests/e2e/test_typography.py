@@ -4,7 +4,7 @@ plain lines, and the choice is kept for the user's next start, outside the catal
 import os
 import unittest
 
-from velarion_e2e import (CATALOGUE_CONTROLS, CLOSING_QUESTION, MESSAGE, SETTINGS, SETTINGS_CONTROLS,
+from velarion_e2e import (CATALOGUE_CONTROLS, Box, CLOSING_QUESTION, MESSAGE, SETTINGS, SETTINGS_CONTROLS,
                           VelarionTestCase, numbered_tale, read_only_mount, wait_for)
 
 TITLE = "Приказка за набора"
@@ -173,6 +173,31 @@ class SamePagesInBothTypographies(TypographyCase):
         run = self.start_velarion()
         self.assertTrue(self.same_image(self.open_the_work(run, tale), toggled),
                         "the pages turned to plain lines look as a plain start lays them out")
+
+
+class RunsLongerThanALine(TypographyCase):
+    """A run without spaces longer than a line (a pasted address, a scrambled line) is broken where
+    the line ends, with no hyphen: none of its letters runs into a page's margin or past its edge,
+    where the page would cut it off."""
+
+    def test_every_letter_of_a_long_run_stays_inside_its_page(self):
+        letters = "ЛитератураliteratureПланинаplanina"
+        run_86 = (letters * 3)[:86]
+        run_421 = (letters * 15)[:421]
+        text = ("Виж %s и още %s край.\n" % (run_86, run_421)) * 3 + numbered_tale(20)
+        run, book = self.open_only_work(TITLE, "Народни приказки", text)
+        for spread in (1, 2):
+            for name in ("l2", "l1"):
+                page = self.reader[name]
+                # The text keeps 8 pixels off each edge, of which the frame covers the outer 4
+                # at the spine; a letter cut at the edge leaves ink in the others.
+                margin = self.screenshot(Box(page.x + page.width - 7, page.y + 8, 3, page.height - 16))
+                self.assertGreater(margin.convert("L").getextrema()[0], 127,
+                                   "letters in the right margin of %s on spread %d" % (name, spread))
+            self.click_reader("l1")
+            self.wait_screen_change(self.book(), book)
+            book = self.wait_screen_settled(self.book())
+        self.close_keeping_the_page(run)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include "reader/page_measurer.h"
 #include "reader/text_source.h"
 
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +24,78 @@ QString prose(int sentences)
     for (int i = 0; i < sentences; ++i)
         out << QStringLiteral("Беше тихо и ясно пролетно утро, и слънцето огряваше Бяла черква %1.").arg(i);
     return out.join(QLatin1Char(' '));
+}
+
+// The first words of `text` that a book-typography pane of smallPane() lays out in two lines or
+// more, the last of which falls short of the right edge by 6 pixels to 4 spaces: justified, it
+// would reach the edge with its gaps well within the limit; flush left, it stays clear of it.
+QString upToANearlyFullLine(const QString &text)
+{
+    PaneFormat format = smallPane();
+    format.bookTypography = true;
+    DisplayPane pane;
+    pane.setFormat(format);
+    const qreal space = QFontMetricsF(format.font()).horizontalAdvance(u' ');
+    const QStringList words = text.split(u' ');
+    for (qsizetype count = 1; count <= words.size(); ++count) {
+        const QString page = words.mid(0, count).join(u' ') + u' ';
+        pane.setPageText(page, SpanContext { QString(), u"литература"_qs });
+        pane.document()->size();
+        const QTextLayout *layout = pane.document()->lastBlock().layout();
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        const qreal slack = last.width() - last.naturalTextWidth();
+        if (layout->lineCount() >= 2 && slack >= 6 && slack <= 4 * space)
+            return page;
+    }
+    return QString();
+}
+
+// Each line of the pane, from the top of its lower-case letters to just below its baseline.
+std::vector<QRect> lineBands(DisplayPane &pane)
+{
+    std::vector<QRect> bands;
+    QTextDocument *document = pane.document();
+    document->size();
+    const QFontMetricsF metrics(pane.format().font());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QPointF origin = block.layout()->position();
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const qreal baseline = origin.y() + line.y() + line.ascent();
+            bands.emplace_back(
+                0, int(baseline - metrics.xHeight()), pane.width(), int(metrics.xHeight()) + 2);
+        }
+    }
+    return bands;
+}
+
+// Where the letters of a band stand: the first and last column with ink, and the widest run of
+// columns without ink between them.
+struct Ink {
+    int first = -1;
+    int last = -1;
+    int widestGap = 0;
+};
+Ink inkIn(const QImage &image, const QRect &band)
+{
+    Ink ink;
+    int gap = 0;
+    for (int x = band.left(); x <= band.right(); ++x) {
+        bool hasInk = false;
+        for (int y = band.top(); y <= band.bottom() && !hasInk; ++y)
+            hasInk = image.pixelColor(x, y).lightness() < 128;
+        if (!hasInk) {
+            ++gap;
+            continue;
+        }
+        if (ink.first < 0)
+            ink.first = x;
+        else
+            ink.widestGap = std::max(ink.widestGap, gap);
+        ink.last = x;
+        gap = 0;
+    }
+    return ink;
 }
 
 } // namespace
@@ -143,24 +216,20 @@ private slots:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("laidOut");
-        QTest::addColumn<Qt::Alignment>("alignment");
 
-        const Qt::Alignment justify = Qt::AlignJustify;
-        const Qt::Alignment left = Qt::AlignLeft;
         QTest::newRow("plain") << false << u"планина и литера"_qs << QString() << u"тура"_qs
-                               << u"планина и литера"_qs << left;
+                               << u"планина и литера"_qs;
         QTest::newRow("whole words") << true << u"планина и учителка"_qs << QString() << QString()
-                                     << u"пла\u00ADни\u00ADна и учи\u00ADтел\u00ADка"_qs << justify;
+                                     << u"пла\u00ADни\u00ADна и учи\u00ADтел\u00ADка"_qs;
         // The broken line's hyphen ends the page.
-        QTest::newRow("ends inside a word")
-            << true << u"планина и литера"_qs << QString() << u"тура"_qs
-            << u"пла\u00ADни\u00ADна и ли\u00ADте\u00ADра\u00AD"_qs << justify;
+        QTest::newRow("ends inside a word") << true << u"планина и литера"_qs << QString() << u"тура"_qs
+                                            << u"пла\u00ADни\u00ADна и ли\u00ADте\u00ADра\u00AD"_qs;
         // No hyphen before the first letter; the rest breaks as in the whole word.
         QTest::newRow("starts inside a word") << true << u"тура и планина"_qs << u"литера"_qs << QString()
-                                              << u"ту\u00ADра и пла\u00ADни\u00ADна"_qs << justify;
+                                              << u"ту\u00ADра и пла\u00ADни\u00ADна"_qs;
         // After a paragraph's end no word goes on, whatever follows it.
-        QTest::newRow("ends a paragraph") << true << u"планина\n"_qs << QString() << u"литература"_qs
-                                          << u"пла\u00ADни\u00ADна"_qs << justify;
+        QTest::newRow("ends a paragraph")
+            << true << u"планина\n"_qs << QString() << u"литература"_qs << u"пла\u00ADни\u00ADна"_qs;
     }
 
     void laysOutThePageWithItsWordContext()
@@ -170,60 +239,82 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, laidOut);
-        QFETCH(Qt::Alignment, alignment);
 
         PaneFormat format = smallPane();
         format.bookTypography = bookTypography;
         m_pane->setFormat(format);
         m_pane->setPageText(page, SpanContext { before, after });
         QCOMPARE(m_pane->document()->toPlainText(), laidOut);
-        QCOMPARE(m_pane->document()->defaultTextOption().alignment(), alignment);
         QCOMPARE(m_pane->pageText(), page);
     }
 
-    // With book typography the last line of a page that ends inside a paragraph reaches the right
-    // edge, as the paragraph's other lines do; the last line of a paragraph or of the text does not.
-    void fillsTheLastLineOfAParagraphThatGoesOn_data()
+    // With book typography the pane paints its lines justified: every line of a paragraph but its
+    // last reaches the right edge, and so does the page's last line where the paragraph goes on
+    // overleaf, unless a word gap would grow past the limit (widestWordGap); then, and on a
+    // paragraph's last line, the line is set flush left. Spaces that open a line keep their width.
+    void setsJustifiedLinesAsABookDoes_data()
     {
+        QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("after");
-        QTest::addColumn<QString>("ending");
-        QTest::addColumn<bool>("filled");
+        QTest::addColumn<bool>("lastLineFilled");
 
-        QTest::newRow("goes on overleaf") << u"литература"_qs << QString() << true;
-        QTest::newRow("ends a paragraph") << u"литература"_qs << u"\n"_qs << false;
-        QTest::newRow("ends the text") << QString() << QString() << false;
+        const QString text = prose(4);
+        // A short last line: justified, "и още" would have a gap of most of the line.
+        const QString shortLast = text.left(60).trimmed() + u" и още "_qs;
+        QTest::newRow("page ends inside a paragraph, short last line")
+            << shortLast << u"литература"_qs << false;
+        const QString nearlyFull = upToANearlyFullLine(
+            u"Учителката разказваше на децата за планината, за хайдутите и за старите манастири, "
+            u"а те мълчаливо слушаха и гледаха през прозореца към върховете, където още имаше сняг "
+            u"и където вечер се събираха облаци, тежки и тъмни като олово."_qs);
+        QTest::newRow("page ends inside a paragraph, nearly full last line")
+            << nearlyFull << u"литература"_qs << true;
+        QTest::newRow("page ends a paragraph") << nearlyFull + u"\n"_qs << u"литература"_qs << false;
+        QTest::newRow("page ends the text") << nearlyFull << QString() << false;
+        QTest::newRow("indent of spaces") << u"      "_qs + text << QString() << false;
     }
 
-    void fillsTheLastLineOfAParagraphThatGoesOn()
+    void setsJustifiedLinesAsABookDoes()
     {
+        QFETCH(QString, page);
         QFETCH(QString, after);
-        QFETCH(QString, ending);
-        QFETCH(bool, filled);
+        QFETCH(bool, lastLineFilled);
 
         PaneFormat format = smallPane();
         format.bookTypography = true;
         m_pane->setFormat(format);
-        // Two lines: a full one and a short last one.
-        const QString page = prose(3).left(60).trimmed() + u" и още "_qs + ending;
         m_pane->setPageText(page, SpanContext { QString(), after });
-        m_pane->document()->size(); // laid out, as before painting
-        const QTextBlock block = m_pane->document()->lastBlock();
-        const QTextLayout *layout = block.layout();
-        QVERIFY(layout->lineCount() >= 2);
-        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-        // The right edge of the line's last letter, spaces after it left out.
-        const QString text = block.text();
-        int end = last.textStart() + last.textLength();
-        while (end > last.textStart() && text.at(end - 1).isSpace())
-            --end;
-        const qreal right = last.cursorToX(end);
-        QCOMPARE(right >= last.width() - 1, filled);
-        // Laid out again, as on a resize, it stays as it is.
-        m_pane->document()->setTextWidth(m_pane->document()->textWidth() + 0.5);
-        m_pane->document()->setTextWidth(m_pane->document()->textWidth() - 0.5);
-        m_pane->document()->size();
-        const QTextLine again = block.layout()->lineAt(block.layout()->lineCount() - 1);
-        QCOMPARE(again.cursorToX(end) >= again.width() - 1, filled);
+        const QImage book = m_pane->grab().toImage();
+        const std::vector<QRect> lines = lineBands(*m_pane);
+        QVERIFY(lines.size() >= 2);
+
+        // A line that the pane justifies reaches the right edge; the others, set flush left,
+        // would have needed more than the limit. Most lines of running prose are justified.
+        const qreal space = QFontMetricsF(format.font()).horizontalAdvance(u' ');
+        const int rightEdge = format.paneSize.width() - int(format.documentMargin);
+        const std::vector<WordGaps> gaps = m_pane->lineGaps();
+        QCOMPARE(gaps.size(), lines.size());
+        int justified = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Ink ink = inkIn(book, lines[i]);
+            QVERIFY2(ink.widestGap <= (widestWordGap + 0.5) * space + 1,
+                qPrintable(QStringLiteral("line %1 has a gap of %2 px").arg(i + 1).arg(ink.widestGap)));
+            QVERIFY(gaps[i].stretch(space) <= widestWordGap);
+            // A letter's ink ends a pixel or two short of its advance.
+            QCOMPARE(ink.last >= rightEdge - 3, gaps[i].isJustified());
+            justified += gaps[i].isJustified();
+        }
+        QVERIFY(justified >= int(lines.size() - 1) / 2);
+        QCOMPARE(gaps.back().isJustified(), lastLineFilled);
+
+        // The first line starts where plain lines start it, after its spaces at their own width.
+        PaneFormat plainFormat = smallPane();
+        DisplayPane plain;
+        plain.setFormat(plainFormat);
+        plain.setPageText(page, SpanContext { QString(), after });
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&plain));
+        QCOMPARE(inkIn(book, lines[0]).first, inkIn(plain.grab().toImage(), lines[0]).first);
     }
 
     // Turning book typography off or on lays the page on show out again, even where the book

@@ -25,6 +25,8 @@ private slots:
     void breaksBulgarianWordsAtSyllables_data();
     void breaksBulgarianWordsAtSyllables();
     void breaksWordsInsideRunningText();
+    void keepsDashesWithTheWordBefore_data();
+    void keepsDashesWithTheWordBefore();
     void spanMapsPositionsBothWays_data();
     void spanMapsPositionsBothWays();
     void missingDictionaryBreaksNothing();
@@ -52,6 +54,13 @@ void TestHyphenation::breaksBulgarianWordsAtSyllables_data()
     QTest::newRow("four letters") << u"хляб"_qs << u"хляб"_qs;
     QTest::newRow("latin") << u"literature"_qs << u"literature"_qs;
     QTest::newRow("mixed scripts") << u"Bългария"_qs << u"Bългария"_qs;
+    // Letters the modern alphabet does not have: old spelling, Russian. The patterns would take
+    // them for consonants ("бес-ѣдата", "челов-ѣкъ", "муз-ыка").
+    QTest::newRow("yat") << u"бесѣдата"_qs << u"бесѣдата"_qs;
+    QTest::newRow("yat, capital first") << u"Человѣкъ"_qs << u"Человѣкъ"_qs;
+    QTest::newRow("big yus") << u"мѫжете"_qs << u"мѫжете"_qs;
+    QTest::newRow("yery") << u"музыка"_qs << u"музыка"_qs;
+    QTest::newRow("e with a back") << u"электричество"_qs << u"электричество"_qs;
 }
 
 void TestHyphenation::breaksBulgarianWordsAtSyllables()
@@ -67,11 +76,53 @@ void TestHyphenation::breaksWordsInsideRunningText()
 {
     const Hyphenator &hyphenator = Hyphenator::bulgarian();
     // Only the words a reader expects broken: not the number-joined, Latin or address ones.
+    // Nor a word with a stress mark, which the patterns do not know, nor the words of a run
+    // without spaces longer than any word, which is broken where a line ends.
+    const QString longRun = u"литература_Literature_планина_"_qs.repeated(3);
     const QString text = u"„Литература“ и планина, 15километра, 3D-литература, Literature, "
-                         u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучителка."_qs;
+                         u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучителка "
+                         u"лите\u0301ратура литература_планина "_qs
+        + longRun;
     QCOMPARE(marked(text, hyphenator.textBreaks(text)),
         u"„Ли-те-ра-ту-ра“ и пла-ни-на, 15километра, 3D-ли-те-ра-ту-ра, Literature, "
-        u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучи-тел-ка."_qs);
+        u"http://литература.бг/планина www.планина.бг поща@планина.бг\tучи-тел-ка "
+        u"лите\u0301ратура ли-те-ра-ту-ра_пла-ни-на "_qs
+            + longRun);
+}
+
+// A dash after a word and a space never starts a line: the spaces before it are glued ("_").
+void TestHyphenation::keepsDashesWithTheWordBefore_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("glued");
+
+    QTest::newRow("en dash") << u"пленница – нейната сестра"_qs << QString()
+                             << u"пленница_– нейната сестра"_qs;
+    QTest::newRow("em dash, two spaces") << u"сестра  — каза"_qs << QString() << u"сестра__— каза"_qs;
+    QTest::newRow("hyphen for a dash") << u"сестра - каза"_qs << QString() << u"сестра_- каза"_qs;
+    QTest::newRow("hyphen ending the span") << u"сестра -"_qs << QString() << u"сестра_-"_qs;
+    QTest::newRow("the word on the page before") << u" – каза"_qs << u"сестра"_qs << u"_– каза"_qs;
+    // A dash that opens a paragraph or a reply has no word before it to stay with.
+    QTest::newRow("paragraph opens with a dash") << u"– Кой е там?"_qs << QString() << u"– Кой е там?"_qs;
+    QTest::newRow("indent, then a dash") << u"каза.\n   – Аз."_qs << QString() << u"каза.\n   – Аз."_qs;
+    QTest::newRow("hyphen in a word, minus")
+        << u"северо-запад и -5 градуса"_qs << QString() << u"северо-запад и -5 градуса"_qs;
+}
+
+void TestHyphenation::keepsDashesWithTheWordBefore()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    QFETCH(QString, glued);
+    const HyphenatedSpan span = hyphenatedSpan(Hyphenator::bulgarian(), text, before);
+    QString shown = text;
+    for (const qsizetype at : span.gluedSpaces())
+        shown[at] = u'_';
+    QCOMPARE(shown, glued);
+    // Laid out, each is a no-break space in a space's place.
+    for (const qsizetype at : span.gluedSpaces())
+        QCOMPARE(span.laidOut().at(span.toLaidOut(at)), QChar(QChar::Nbsp));
 }
 
 void TestHyphenation::spanMapsPositionsBothWays_data()
@@ -82,6 +133,7 @@ void TestHyphenation::spanMapsPositionsBothWays_data()
     QTest::newRow("empty") << QString();
     // A soft hyphen of the text's own is text, not a mark of the layout.
     QTest::newRow("own soft hyphen") << u"лите\u00ADратура планина"_qs;
+    QTest::newRow("glued space") << u"литература – планина"_qs;
 }
 
 void TestHyphenation::spanMapsPositionsBothWays()
@@ -97,7 +149,8 @@ void TestHyphenation::spanMapsPositionsBothWays()
         const qsizetype laidOutAt = span.toLaidOut(at);
         QCOMPARE(span.toText(laidOutAt), at);
         if (at < text.size())
-            QCOMPARE(laidOut.at(laidOutAt), text.at(at));
+            QCOMPARE(
+                laidOut.at(laidOutAt), span.gluedSpaces().contains(at) ? QChar(QChar::Nbsp) : text.at(at));
     }
     // Every position of the span maps into the text; dropping the marks gives the text back.
     QString unmarked;
@@ -105,7 +158,7 @@ void TestHyphenation::spanMapsPositionsBothWays()
         const qsizetype textAt = span.toText(at);
         QVERIFY(textAt >= 0 && textAt <= text.size());
         if (span.toText(at + 1) == textAt + 1)
-            unmarked += laidOut.at(at);
+            unmarked += text.at(textAt);
         else
             QCOMPARE(laidOut.at(at), QChar(0x00AD));
     }

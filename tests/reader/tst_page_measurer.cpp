@@ -230,6 +230,16 @@ private slots:
             "циментиране хлъзнала огражданяваното облещванията гълташ десетарката осоляващото "
             "изстъргвало поместилият поразкарвалия. овчарства, набичваният")
                                                                 << arial << 30.0 << QSize(300, 200) << true;
+        // Runs without spaces longer than a line, of words joined by other characters than
+        // spaces: broken where a line ends, not hyphenated into a ladder of hyphens.
+        QString joinedWords;
+        for (int i = 0; i < 3; ++i)
+            joinedWords += QStringLiteral("Виж %1 и още %2 край.\n")
+                               .arg(QStringLiteral("литература_Literature_планина_").repeated(4).left(86),
+                                   QStringLiteral("литература_Literature_планина_").repeated(15).left(421))
+                + bookProse.paragraphs(2, 20, 60) + QLatin1Char('\n');
+        QTest::newRow("book: runs of words joined without spaces, Arial 30 pt")
+            << joinedWords << arial << 30.0 << small << true;
         for (const QString &family : { arial, QStringLiteral("Times New Roman"), QStringLiteral("Courier"),
                  QStringLiteral("Velarion Negative Leading") }) {
             for (const double size : { 6.0, 14.0, 30.0 })

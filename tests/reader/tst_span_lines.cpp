@@ -117,7 +117,7 @@ private slots:
         format.fontPointSize = points;
         format.paneSize = pane;
         format.bookTypography = book;
-        const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false);
+        const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false, true);
         const std::vector<DocumentLine> expected = documentLines(format, laidOut.span.laidOut());
 
         // Down to one past the first line that does not fit, or all of them.
@@ -167,7 +167,7 @@ private slots:
         format.fontPointSize = points;
         format.paneSize = QSize(width, 100000);
         format.bookTypography = true;
-        const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false);
+        const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false, true);
         QTextDocument document;
         format.applyTo(document);
         document.setPlainText(laidOut.span.laidOut());
@@ -187,6 +187,80 @@ private slots:
         }
         QVERIFY(hyphens > 0);
         QVERIFY2(longest <= 3, qPrintable(QStringLiteral("%1 lines in a row end in a hyphen").arg(longest)));
+    }
+
+    // With book typography a line never starts with a dash that follows a word, a paragraph's
+    // last line is never just the end of a word broken before it (and its punctuation), and a run without
+    // spaces longer than a line is broken where the line ends: no line is wider than the pane.
+    void linesReadWell_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("points");
+
+        QString dashes;
+        for (quint32 seed = 70; seed < 110; ++seed)
+            dashes += words(6, seed) + QStringLiteral("пленница – ");
+        QTest::newRow("dashes after spaces") << dashes << 14.25;
+        QString tails;
+        for (quint32 seed = 110; seed < 150; ++seed)
+            tails += words(int(seed % 9) + 3, seed) + QStringLiteral("изразителност.\n");
+        QTest::newRow("paragraphs ending in a long word") << tails << 14.25;
+        // Runs of Cyrillic and Latin letters with punctuation, as in a pasted address or a
+        // scrambled line.
+        QString mixedRun;
+        for (int i = 0; mixedRun.size() < 421; ++i)
+            mixedRun += QStringLiteral("Литератураliterature-Планина,").at(i % 30);
+        QTest::newRow("86-letter run")
+            << words(20, 150) + mixedRun.left(86) + QLatin1Char(' ') + words(20, 151) << 14.25;
+        QTest::newRow("421-letter run")
+            << words(20, 152) + mixedRun + QLatin1Char(' ') + words(20, 153) << 14.25;
+        QTest::newRow("421-letter run, large type") << mixedRun + QLatin1Char(' ') + words(20, 154) << 30.0;
+    }
+
+    void linesReadWell()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, points);
+
+        for (int width = 200; width <= 906; width += 23) {
+            PaneFormat format;
+            format.fontPointSize = points;
+            format.paneSize = QSize(width, 100000);
+            format.bookTypography = true;
+            const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false, true);
+            QTextDocument document;
+            format.applyTo(document);
+            document.setPlainText(laidOut.span.laidOut());
+            document.size();
+            const qreal lineWidth = width - 2 * format.documentMargin;
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+                const QString blockText = block.text();
+                const QTextLayout *layout = block.layout();
+                for (int i = 0; i < layout->lineCount(); ++i) {
+                    const QTextLine line = layout->lineAt(i);
+                    const QString where = QStringLiteral("%1 px, line \"%2\"")
+                                              .arg(width)
+                                              .arg(blockText.mid(line.textStart(), line.textLength()));
+                    QVERIFY2(line.naturalTextWidth() <= lineWidth + 0.5, qPrintable(where + u" overruns"_qs));
+                    if (i == 0)
+                        continue;
+                    const QChar first = blockText.at(line.textStart());
+                    const bool dash = first == u'–' || first == u'—' || first == u'-';
+                    QVERIFY2(!(dash && blockText.at(line.textStart() - 1).isSpace()),
+                        qPrintable(where + u" starts with a dash"_qs));
+                    const QTextLine before = layout->lineAt(i - 1);
+                    const bool brokenBefore
+                        = blockText.at(before.textStart() + before.textLength() - 1) == QChar(SoftHyphen);
+                    // Past the end of the broken word, the last line holds at least a letter.
+                    const bool last = i + 1 == layout->lineCount();
+                    const QString rest = blockText.mid(wordAround(blockText, line.textStart()).second);
+                    QVERIFY2(!(last && brokenBefore
+                                 && std::none_of(
+                                     rest.begin(), rest.end(), [](QChar c) { return c.isLetterOrNumber(); })),
+                        qPrintable(where + u" is the end of a broken word alone"_qs));
+                }
+            }
+        }
     }
 };
 
