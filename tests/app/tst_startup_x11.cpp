@@ -24,6 +24,9 @@ constexpr QSize Screen { 1024, 768 };
 // The centre of B7 on a 1024 x 768 screen, as the reader lays out its top bar.
 constexpr QPoint B7Centre { 944, 14 };
 
+// How long a started program may take to show its windows: a start takes 2 s of splash, and a
+// sanitizer build on a loaded machine several times more.
+constexpr int StartMs = 20000;
 const QString ReaderTitle = QStringLiteral("Веларион");
 const QString CatalogueTitle = QStringLiteral("Управление на ВЕЛАРИОНА");
 const QString TaskbarTitle = QStringLiteral("Българска класика");
@@ -403,7 +406,7 @@ private slots:
         const qint64 pid = velarion.processId();
 
         // First the splash alone: centred, borderless, not in the taskbar.
-        QTRY_VERIFY_WITH_TIMEOUT(!m_x11->windowsOf(pid).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_x11->windowsOf(pid).isEmpty(), StartMs);
         QList<X11Window> windows = m_x11->windowsOf(pid);
         QCOMPARE(windows.size(), 1);
         const X11Window splash = windows.first();
@@ -416,7 +419,7 @@ private slots:
         // the book in the taskbar (where the window switcher finds it too), and the splash gone.
         QTRY_VERIFY_WITH_TIMEOUT(
             titled(m_x11->windowsOf(pid), ReaderTitle) && titled(m_x11->windowsOf(pid), CatalogueTitle),
-            6000);
+            StartMs);
         // The splash's unload is carried out by the event loop, a moment after the reader shows.
         QTRY_COMPARE_WITH_TIMEOUT(m_x11->windowsOf(pid).size(), 2, 3000);
         windows = m_x11->windowsOf(pid);
@@ -430,7 +433,7 @@ private slots:
 
         // B7: the reader goes; Form2 stands for it, in the taskbar but wholly off the screen.
         click(B7Centre);
-        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(pid), TaskbarTitle), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(pid), TaskbarTitle), StartMs);
         QTRY_VERIFY(!titled(m_x11->windowsOf(pid), ReaderTitle));
         const X11Window form2 = *titled(m_x11->windowsOf(pid), TaskbarTitle);
         QCOMPARE(form2.geometry, QRect(-329, 28, 254, 127));
@@ -446,7 +449,7 @@ private slots:
 
         // Its close box brings the reader back and hides it; the program goes on.
         m_x11->requestClose(form2.id);
-        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(pid), ReaderTitle), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(pid), ReaderTitle), StartMs);
         QTRY_VERIFY(!titled(m_x11->windowsOf(pid), TaskbarTitle));
         QCOMPARE(velarion.state(), QProcess::Running);
 
@@ -466,7 +469,7 @@ private slots:
         startVelarion(first);
         QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(first.processId()), ReaderTitle)
                 && titled(m_x11->windowsOf(first.processId()), CatalogueTitle),
-            8000);
+            StartMs);
         QFile file(catalogueFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray catalogueBefore = file.readAll();
@@ -491,7 +494,7 @@ private slots:
         QVERIFY(first.waitForFinished(5000));
         QProcess third;
         startVelarion(third);
-        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(third.processId()), ReaderTitle), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(titled(m_x11->windowsOf(third.processId()), ReaderTitle), StartMs);
         m_x11->requestClose(titled(m_x11->windowsOf(third.processId()), ReaderTitle)->id);
         QVERIFY(third.waitForFinished(5000));
         QCOMPARE(third.exitCode(), 0);
