@@ -53,6 +53,23 @@ std::vector<DocumentLine> documentLines(const PaneFormat &format, const QString 
     return lines;
 }
 
+// A pane's document holding `text` laid out with book typography at this size and pane width.
+struct BookDocument {
+    PaneFormat format;
+    QTextDocument document;
+
+    BookDocument(const QString &text, double points, int width)
+    {
+        format.fontPointSize = points;
+        format.paneSize = QSize(width, 100000);
+        format.bookTypography = true;
+        const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false, true);
+        format.applyTo(document);
+        document.setPlainText(laidOut.span.laidOut());
+        document.size();
+    }
+};
+
 } // namespace
 
 class TestSpanLines : public QObject {
@@ -163,15 +180,8 @@ private slots:
         QFETCH(double, points);
         QFETCH(int, width);
 
-        PaneFormat format;
-        format.fontPointSize = points;
-        format.paneSize = QSize(width, 100000);
-        format.bookTypography = true;
-        const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false, true);
-        QTextDocument document;
-        format.applyTo(document);
-        document.setPlainText(laidOut.span.laidOut());
-        document.size();
+        const BookDocument book(text, points, width);
+        const QTextDocument &document = book.document;
         int run = 0;
         int longest = 0;
         int hyphens = 0;
@@ -223,17 +233,9 @@ private slots:
         QFETCH(double, points);
 
         for (int width = 200; width <= 906; width += 23) {
-            PaneFormat format;
-            format.fontPointSize = points;
-            format.paneSize = QSize(width, 100000);
-            format.bookTypography = true;
-            const SpanLines laidOut = layOutSpan(format, format.hyphenate(text, {}), false, true);
-            QTextDocument document;
-            format.applyTo(document);
-            document.setPlainText(laidOut.span.laidOut());
-            document.size();
-            const qreal lineWidth = width - 2 * format.documentMargin;
-            for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const BookDocument book(text, points, width);
+            const qreal lineWidth = width - 2 * book.format.documentMargin;
+            for (QTextBlock block = book.document.begin(); block.isValid(); block = block.next()) {
                 const QString blockText = block.text();
                 const QTextLayout *layout = block.layout();
                 for (int i = 0; i < layout->lineCount(); ++i) {
