@@ -6,9 +6,8 @@
 
 namespace {
 
-// The errors that have words of their own in systemReason().
-constexpr int KnownErrors[]
-    = { ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, ENAMETOOLONG, EISDIR, ENOTDIR, ELOOP, EEXIST, EIO };
+// Past the highest error number the system has.
+constexpr int ErrorNumberEnd = 256;
 
 QString otherReason(const QString &systemText)
 {
@@ -51,7 +50,9 @@ QString systemReason(int error)
 
 QString systemReasonFromText(const QString &systemText)
 {
-    for (const int error : KnownErrors) {
+    // Qt made the text from the error's number: the same number gives the same text, and
+    // systemReason() then decides whether it has words of its own.
+    for (int error = 1; error < ErrorNumberEnd; ++error) {
         if (systemText == qt_error_string(error))
             return systemReason(error);
     }
