@@ -284,7 +284,9 @@ int runPaginateBench(const QStringList &args)
     const double catFileMs = catMs(options->path);
 
     QElapsedTimer timer;
+    QElapsedTimer sincePick;
     timer.start();
+    sincePick.start();
     if (const auto error = book.loadFile(options->path)) {
         QTextStream(stderr) << error->message() << "\n";
         return 1;
@@ -308,6 +310,9 @@ int runPaginateBench(const QStringList &args)
     pager.takePage();
     // The first spread is on show before the page after it is measured.
     const double firstSpreadMs = elapsedMs(timer) - pager.nextMeasuredMs;
+    // The rest of the file is read meanwhile, on another thread.
+    book.master().length();
+    const double wholeTextMs = elapsedMs(sincePick);
 
     while (pager.textLeft() && (options->pageLimit < 0 || pager.pages().TakenCount() < options->pageLimit))
         pager.takePage();
@@ -338,6 +343,7 @@ int runPaginateBench(const QStringList &args)
         { QStringLiteral("first_spread_ms"), round2(firstSpreadMs) },
         { QStringLiteral("load_and_first_spread_ms"), round2(loadMs + firstSpreadMs) },
         { QStringLiteral("cat_ms"), round2(catFileMs) },
+        { QStringLiteral("whole_text_read_ms"), round2(wholeTextMs) },
         { QStringLiteral("patterns_ms"), round2(patternsMs) },
         { QStringLiteral("pages"), pages },
         { QStringLiteral("text_end_reached"), !pager.textLeft() },

@@ -11,6 +11,7 @@ BookModel::BookModel(QObject *parent)
     , m_paneColour(255, 224, 192)
     , m_deskColour(255, 192, 128)
 {
+    connect(&m_master, &RichTextView::contentRedecided, this, &BookModel::textRedecided);
 }
 
 BookModel::~BookModel() { endConversions(); }
@@ -42,7 +43,14 @@ void BookModel::startFromFirstPage() { m_working.shareContent(m_master); }
 
 void BookModel::renumberPages() { m_pages.reset(m_working.caret()); }
 
-void BookModel::selectNextPage() { m_working.selectOnePage(m_measurer); }
+void BookModel::selectNextPage()
+{
+    // Far more than any page holds: a page inside it never waits for the rest of the file.
+    constexpr qsizetype AheadOfAPage = qsizetype(1) << 18;
+    if (!m_working.content().hasArrived(m_working.caret() + AheadOfAPage))
+        emit waitingForText();
+    m_working.selectOnePage(m_measurer);
+}
 
 QString BookModel::pageText(int number) const
 {
@@ -205,6 +213,7 @@ void BookModel::dropLoadInProgress()
 void BookModel::beginLoad(const QString &waitingText)
 {
     dropLoadInProgress();
+    m_waitingText = waitingText;
     // The book stays loaded under the waiting text: if this load fails, its pages are still there.
     showMessage(waitingText);
 }

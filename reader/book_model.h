@@ -62,7 +62,8 @@ public:
     void startFromFirstPage();
     // Page numbers start again from 1 at the working view's position.
     void renumberPages();
-    // Selects in the working view the next page to take.
+    // Selects in the working view the next page to take. A page whose text has not been read yet
+    // waits for it, after waitingForText().
     void selectNextPage();
     // Take the selected page onto the left or the right of the spread; the left one selects the
     // next page for the right one.
@@ -101,6 +102,8 @@ public:
     // and only the newest may show its text. The book loaded before stays until a text has loaded.
     // The waiting text covers the book until the load ends.
     void beginLoad(const QString &waitingText);
+    // The text of the last load begun, also shown while a page waits for the rest of its file.
+    const QString &waitingText() const { return m_waitingText; }
     std::optional<TextFileError> loadFile(const QString &path);
     // A catalogue work from its file, to be shown from its record; false when it cannot be read.
     bool loadWork(const QString &path, qint64 rowId);
@@ -120,6 +123,11 @@ signals:
     // A file opened by the user has loaded: its pages start again from the top.
     void textLoaded();
     void loadFailed(const QString &message);
+    // The next page needs text that is still being read from the file: the wait begins.
+    void waitingForText();
+    // The rest of the file showed the text to be in another encoding than its first part: the
+    // pages cut so far no longer hold, and start again from the top.
+    void textRedecided();
 
 private:
     void convertDocument(const QString &path);
@@ -140,6 +148,7 @@ private:
     QColor m_paneColour;
     QColor m_deskColour;
     Spread m_spread;
+    QString m_waitingText;
     bool m_pagesOnShow = false; // the spread shows pages of the book, not a message of the program
     bool m_textLoaded = false; // page numbers show only once a text has been loaded
     int m_numberedPage = 0;

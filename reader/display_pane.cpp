@@ -188,11 +188,13 @@ namespace {
 // break that ends it, if any; 0 when no text is left.
 qsizetype nextLineLength(DisplayPane &pane, const TextSource &text, qsizetype from)
 {
-    const qsizetype remaining = text.length() - from;
-    if (remaining <= 0)
-        return 0;
     QTextDocument *document = pane.document();
-    for (qsizetype size = std::min<qsizetype>(remaining, 1024);; size = std::min(remaining, size * 2)) {
+    for (qsizetype wanted = 1024;; wanted *= 2) {
+        // One unit more tells whether the text goes on past the window.
+        const qsizetype end = text.extent(from + wanted + 1);
+        const qsizetype size = std::min(end, from + wanted) - from;
+        if (size <= 0)
+            return 0;
         const QString rest = text.window(from, size);
         const HyphenatedSpan span = pane.format().setText(*document, rest, spanContext(text, from, size));
         const QTextBlock block = document->firstBlock();
@@ -202,7 +204,7 @@ qsizetype nextLineLength(DisplayPane &pane, const TextSource &text, qsizetype fr
         const bool lineEndsParagraph = first.textLength() == block.length() - 1;
         if (lineEndsParagraph && line < rest.size())
             return line + 1;
-        if (line < rest.size() || size == remaining)
+        if (line < rest.size() || end <= from + wanted)
             return line;
     }
 }

@@ -34,6 +34,8 @@ Form1::Form1(QWidget *parent)
     connect(&m_book, &BookModel::spreadChanged, this, [this] { showSpread(m_book.spread()); });
     connect(&m_book, &BookModel::textLoaded, this, &Form1::showLoadedText);
     connect(&m_book, &BookModel::loadFailed, this, &Form1::showOpenFailure);
+    connect(&m_book, &BookModel::waitingForText, this, &Form1::showWaitingForText);
+    connect(&m_book, &BookModel::textRedecided, this, &Form1::showRedecidedText);
 }
 
 void Form1::Form_Load()
@@ -184,22 +186,53 @@ void Form1::stopTurning()
         timer->stop();
 }
 
+namespace {
+const QString BigFileText = QStringLiteral("    Файлът е голям и ще е необходимо малко време!");
+} // namespace
+
 void Form1::beginLoad(const QString &waitingText)
 {
     stopTurning();
     m_book.beginLoad(waitingText);
-    // The load may take a while and runs no event loop. The waiting text is painted, and then the
-    // whole reader put on the screen, before it starts: painting puts only what changed there,
-    // and without a compositor a file dialog that has just closed leaves its picture on the rest
-    // until the reader next handles its events.
+    // The load may take a while and runs no event loop: the waiting text is painted before it.
+    paintNow();
+}
+
+void Form1::paintNow()
+{
+    // The whole reader is put on the screen: painting puts only what changed there, and without a
+    // compositor a file dialog that has just closed leaves its picture on the rest until the
+    // reader next handles its events.
     repaint();
     if (isVisible() && backingStore() && windowHandle())
         backingStore()->flush(QRegion(rect()), windowHandle());
 }
 
+void Form1::showWaitingForText()
+{
+    // The wait for the rest of the file runs no event loop either.
+    showSpread({ m_book.waitingText(), QString(), {}, {} });
+    paintNow();
+}
+
+void Form1::showRedecidedText()
+{
+    // A document being opened replaces the text anyway.
+    if (m_book.isConverting())
+        return;
+    // Back to the page the reader was on, or was going to, through the text as it now reads.
+    const int page = TimerSTR->isActive() ? m_book.rememberedPage().value_or(0) : m_book.numberedPage();
+    stopTurning();
+    m_book.startFromFirstPage();
+    m_book.renumberPages();
+    TakeNextSpread();
+    if (page > 2)
+        startFastForward(page);
+}
+
 bool Form1::openWork(const QString &path, const QString &record, qint64 rowId)
 {
-    beginLoad(QStringLiteral("    Файлът е голям и ще е необходимо малко време!"));
+    beginLoad(BigFileText);
     if (!m_book.loadWork(path, rowId)) {
         showOpenFailure(QStringLiteral("Съжалявам, но не открих търсения от вас файл!"));
         return false;

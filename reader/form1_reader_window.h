@@ -79,6 +79,11 @@ private:
     // A new text is about to be loaded: stops the turning and shows the waiting text. The book
     // loaded before stays, with its pages and counters, until the new text has loaded.
     void beginLoad(const QString &waitingText);
+    // Puts the whole reader on the screen at once, before a step that runs no event loop.
+    void paintNow();
+    void showWaitingForText();
+    // The text was indexed anew in another encoding: its pages are cut again.
+    void showRedecidedText();
     // Hides the catalogue, asks for a file and opens it; a cancel keeps the book as it was.
     void openFile(const QString &filter, BookModel::FileKind kind);
     void closeSequence();

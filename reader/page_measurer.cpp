@@ -20,21 +20,30 @@ void PageMeasurer::setFormat(const PaneFormat &format)
 
 qsizetype PageMeasurer::pageLength(const TextSource &text, qsizetype start)
 {
-    const qsizetype remaining = text.length() - start;
-    if (start < 0 || remaining <= 0)
+    if (start < 0)
         return 0;
-
     // Grow the window until the layout shows where the page overflows. Its size follows the
-    // page, never the text, so the cost of a page does not depend on where it lies.
-    qsizetype size = std::min(remaining, initialWindow());
+    // page, never the text, so the cost of a page does not depend on where it lies; nor does it
+    // wait for more of a text still arriving than the page needs.
+    qsizetype size = initialWindow();
+    bool endsText = false;
+    auto reach = [&](qsizetype wanted) {
+        // One unit more tells whether the text goes on past the window.
+        const qsizetype end = text.extent(start + wanted + 1);
+        size = std::min(end, start + wanted) - start;
+        endsText = end <= start + wanted;
+    };
+    reach(size);
+    if (size <= 0)
+        return 0;
     std::optional<Cut> cut;
     QString window;
     for (;;) {
         window = text.window(start, size);
-        cut = cutFromWindow(window, spanContext(text, start, size), size >= remaining);
+        cut = cutFromWindow(window, spanContext(text, start, size), endsText);
         if (cut)
             break;
-        size = std::min(remaining, size * 2);
+        reach(size * 2);
     }
 
     // The pane lays out exactly the page's text, which can differ from the window's layout

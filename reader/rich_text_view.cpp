@@ -4,6 +4,8 @@
 #include "reader/text_file.h"
 #include "reader/text_source.h"
 
+#include <QPointer>
+
 namespace {
 
 // A loaded book as the page measurer reads it.
@@ -15,6 +17,8 @@ public:
     }
     qsizetype length() const override { return m_text.length(); }
     QString window(qsizetype from, qsizetype count) const override { return m_text.mid(from, count); }
+    qsizetype extent(qsizetype upTo) const override { return m_text.extent(upTo); }
+    bool hasArrived(qsizetype upTo) const override { return m_text.hasArrived(upTo); }
 
 private:
     BookText m_text;
@@ -32,6 +36,7 @@ RichTextView::~RichTextView() = default;
 
 void RichTextView::replaceContent(std::shared_ptr<const TextSource> content)
 {
+    ++m_contentVersion;
     m_content = std::move(content);
     m_caret = 0;
     m_selection = 0;
@@ -80,7 +85,19 @@ qsizetype RichTextView::find(const QString &what, qsizetype start) const
 
 std::optional<TextFileError> RichTextView::loadFromFile(const QString &path)
 {
-    LoadedBook loaded = loadBookText(path);
+    // The rest of the file arrives on another thread; what it tells of the text is told here, on
+    // this one, while this view still holds that text.
+    const int version = m_contentVersion + 1;
+    auto redecided = [view = QPointer<RichTextView>(this), version] {
+        QMetaObject::invokeMethod(
+            view,
+            [view, version] {
+                if (view && view->m_contentVersion == version)
+                    emit view->contentRedecided();
+            },
+            Qt::QueuedConnection);
+    };
+    LoadedBook loaded = loadBookText(path, redecided);
     if (loaded.error)
         return loaded.error;
     replaceContent(std::make_shared<BookTextSource>(std::move(loaded.text)));

@@ -57,11 +57,15 @@ public:
 
 signals:
     void changed();
+    // The rest of a loaded file showed its first part to be in another encoding: the content
+    // was indexed anew, and what was cut from it before no longer holds.
+    void contentRedecided();
 
 private:
     void replaceContent(std::shared_ptr<const TextSource> content);
 
     std::shared_ptr<const TextSource> m_content;
+    int m_contentVersion = 0; // counts the contents replaced
     qsizetype m_caret = 0;
     qsizetype m_selection = 0;
     QString m_fontName = QStringLiteral("Arial");

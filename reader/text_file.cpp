@@ -9,8 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <limits>
+#include <mutex>
 #include <vector>
 
 #ifdef Q_OS_LINUX
@@ -88,6 +93,13 @@ struct BookText::Data {
     qsizetype length = 0;
     qsizetype indexed = 0; // the index covers text()[0, indexed)
 
+    // While the rest is read on another thread, `lock` guards every field above and `grown`
+    // wakes those that wait for more. `complete` turns true last, once they are final: from then
+    // on they are read without the lock.
+    mutable std::mutex lock;
+    mutable std::condition_variable grown;
+    std::atomic<bool> complete { true };
+
     bool keptAsBytes() const { return encoding && *encoding != TextEncoding::Rtf; }
     QByteArrayView text() const { return bytes.sliced(begin); }
 
@@ -142,20 +154,28 @@ public:
         m_data->buffer = std::move(buffer);
     }
 
-    // The bytes [0, available) are in the buffer; `complete` once no more will come.
-    void arrived(qsizetype available, bool complete)
+    const std::shared_ptr<Data> &data() const { return m_data; }
+    // From now on the text is in use: what has been indexed may have been read.
+    void handOut() { m_handedOut = true; }
+
+    // The bytes [0, available) are in the buffer; `complete` once no more will come. True when
+    // the text handed out so far was indexed again in another encoding.
+    bool arrived(qsizetype available, bool complete)
     {
         Data &d = *m_data;
         d.bytes = QByteArrayView(d.buffer->data(), available);
         if (!d.encoding && !decideFromStart(complete))
-            return;
+            return false;
         if (*d.encoding == TextEncoding::Rtf)
-            return; // decoded whole once complete
+            return false; // decoded whole once complete
         const QByteArrayView text = d.text();
+        bool redecided = false;
         if (m_scanning) {
             const QByteArrayView rest = text.sliced(m_scanned);
             const qsizetype whole = complete ? rest.size() : utf8WholeSequencesPrefix(rest);
             const Utf8Scan scan = scanUtf8(rest.first(whole));
+            // Text without multi-byte sequences indexes the same in both encodings.
+            const bool handedOutAsUtf8 = m_handedOut && m_multiByte;
             m_multiByte = m_multiByte || scan.multiByte;
             m_scanned += whole;
             if (!scan.valid) {
@@ -164,12 +184,14 @@ public:
                 if (!m_byteOrderMark) {
                     d.encoding = TextEncoding::Windows1251;
                     d.restartIndex();
+                    redecided = handedOutAsUtf8;
                 }
             }
         }
         // UTF-8 with a mark and invalid bytes is repaired, and indexed, once complete.
         if (m_valid || !m_byteOrderMark)
             d.extendIndex(text.size(), *d.encoding, complete);
+        return redecided;
     }
 
     BookText finish()
@@ -198,7 +220,7 @@ public:
             break;
         case TextEncoding::Windows1251: break;
         }
-        return BookText(std::move(m_data));
+        return BookText(m_data);
     }
 
 private:
@@ -219,6 +241,7 @@ private:
     }
 
     std::shared_ptr<Data> m_data;
+    bool m_handedOut = false;
     bool m_byteOrderMark = false;
     bool m_scanning = true; // no byte so far breaks UTF-8
     bool m_valid = true;
@@ -236,25 +259,119 @@ BookText::BookText(std::shared_ptr<const Data> data)
 {
 }
 
+// Reads a text's bytes block by block into its buffer and hands them to the assembly.
+class BookText::Reading {
+public:
+    Reading(qsizetype size, ReadBlock read, qsizetype blockBytes)
+        : m_size(size)
+        , m_blockBytes(blockBytes)
+        , m_read(std::move(read))
+        , m_assembly(std::make_unique<ByteBuffer>(size))
+    {
+        Q_ASSERT(size >= 0 && blockBytes > 0);
+    }
+
+    enum class Step { More, Done, Failed };
+    // One block. The bytes go into the buffer without the lock: nobody reads past what has been
+    // handed to the assembly. `redecided` tells that the assembly indexed the text again.
+    Step next(bool &redecided)
+    {
+        Data &d = *m_assembly.data();
+        const qint64 got = m_done < m_size
+            ? m_read(d.buffer->data() + m_done, std::min(m_blockBytes, m_size - m_done))
+            : 0;
+        if (got < 0)
+            return Step::Failed;
+        m_done += got;
+        // A source that gives nothing more has shrunk while it was read.
+        const bool complete = got == 0 || m_done == m_size;
+        const std::lock_guard guard(d.lock);
+        redecided = m_assembly.arrived(m_done, complete);
+        m_arrivedWhole = complete;
+        return complete ? Step::Done : Step::More;
+    }
+
+    qsizetype done() const { return m_done; }
+    Assembly &assembly() { return m_assembly; }
+
+    // Ends the text with the bytes read so far.
+    BookText finish(bool *redecided = nullptr)
+    {
+        Data &d = *m_assembly.data();
+        std::unique_lock guard(d.lock);
+        const bool again = !m_arrivedWhole && m_assembly.arrived(m_done, true);
+        if (redecided)
+            *redecided = again;
+        BookText text = m_assembly.finish();
+        d.complete.store(true, std::memory_order_release);
+        guard.unlock();
+        d.grown.notify_all();
+        return text;
+    }
+
+private:
+    qsizetype m_size;
+    qsizetype m_blockBytes;
+    qsizetype m_done = 0;
+    bool m_arrivedWhole = false; // the assembly has been told that no more bytes come
+    ReadBlock m_read;
+    Assembly m_assembly;
+};
+
 std::optional<BookText> BookText::read(qsizetype size, const ReadBlock &read, qsizetype blockBytes)
 {
-    Q_ASSERT(size >= 0 && blockBytes > 0);
-    auto buffer = std::make_unique<ByteBuffer>(size);
-    char *data = buffer->data();
-    Assembly assembly(std::move(buffer));
-    qsizetype done = 0;
-    while (done < size) {
-        const qint64 got = read(data + done, std::min(blockBytes, size - done));
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break; // the source shrank while it was read
-        done += got;
-        assembly.arrived(done, done == size);
+    Reading reading(size, read, blockBytes);
+    bool redecided = false;
+    for (;;) {
+        switch (reading.next(redecided)) {
+        case Reading::Step::More: continue;
+        case Reading::Step::Failed: return std::nullopt;
+        case Reading::Step::Done: return reading.finish();
+        }
     }
-    if (done < size || size == 0)
-        assembly.arrived(done, true);
-    return assembly.finish();
+}
+
+std::optional<BookText> BookText::readInBackground(qsizetype size, ReadBlock read, qsizetype foregroundBytes,
+    std::function<void()> redecided, qsizetype blockBytes)
+{
+    auto reading = std::make_shared<Reading>(size, std::move(read), blockBytes);
+    bool unused = false;
+    for (;;) {
+        switch (reading->next(unused)) {
+        case Reading::Step::More:
+            if (reading->done() < foregroundBytes)
+                continue;
+            break;
+        case Reading::Step::Failed: return std::nullopt;
+        case Reading::Step::Done: return reading->finish();
+        }
+        break;
+    }
+    const std::shared_ptr<Data> data = reading->assembly().data();
+    data->complete.store(false, std::memory_order_release);
+    reading->assembly().handOut();
+    BookText text(data);
+    QThreadPool::globalInstance()->start([reading, redecided = std::move(redecided)] {
+        const std::shared_ptr<Data> &data = reading->assembly().data();
+        bool again = false;
+        for (;;) {
+            // The reading and this thread are all that hold the text: nobody will read it.
+            if (data.use_count() == 1)
+                return;
+            const Reading::Step step = reading->next(again);
+            if (step == Reading::Step::More)
+                data->grown.notify_all();
+            if (again && redecided)
+                redecided();
+            if (step != Reading::Step::More)
+                break;
+        }
+        // A failure ends the text where the reading stopped.
+        reading->finish(&again);
+        if (again && redecided)
+            redecided();
+    });
+    return text;
 }
 
 BookText BookText::fromBytes(const QByteArray &bytes)
@@ -267,9 +384,53 @@ BookText BookText::fromBytes(const QByteArray &bytes)
     });
 }
 
-std::optional<TextEncoding> BookText::encoding() const { return d->encoding; }
+namespace {
 
-qsizetype BookText::length() const { return d->length; }
+qsizetype saturatedSum(qsizetype a, qsizetype b)
+{
+    return b > std::numeric_limits<qsizetype>::max() - a ? std::numeric_limits<qsizetype>::max() : a + b;
+}
+
+} // namespace
+
+// Waits until the text holds `upTo` units or is complete. While it is not complete, the lock is
+// held for the caller.
+std::unique_lock<std::mutex> BookText::settled(qsizetype upTo) const
+{
+    if (d->complete.load(std::memory_order_acquire))
+        return {};
+    std::unique_lock guard(d->lock);
+    d->grown.wait(guard, [&] { return d->complete.load(std::memory_order_acquire) || d->length >= upTo; });
+    return guard;
+}
+
+std::optional<TextEncoding> BookText::encoding() const
+{
+    const auto guard = settled(std::numeric_limits<qsizetype>::max());
+    return d->encoding;
+}
+
+qsizetype BookText::length() const
+{
+    const auto guard = settled(std::numeric_limits<qsizetype>::max());
+    return d->length;
+}
+
+qsizetype BookText::extent(qsizetype upTo) const
+{
+    const auto guard = settled(upTo);
+    return std::min(upTo, d->length);
+}
+
+bool BookText::hasArrived(qsizetype upTo) const
+{
+    if (d->complete.load(std::memory_order_acquire))
+        return true;
+    const std::lock_guard guard(d->lock);
+    return d->complete.load(std::memory_order_acquire) || d->length >= upTo;
+}
+
+bool BookText::isComplete() const { return d->complete.load(std::memory_order_acquire); }
 
 QString BookText::mid(qsizetype from, qsizetype n) const
 {
@@ -280,6 +441,8 @@ QString BookText::mid(qsizetype from, qsizetype n) const
 
 void BookText::midInto(QString &out, qsizetype from, qsizetype n) const
 {
+    const auto guard
+        = settled(n < 0 || from < 0 ? std::numeric_limits<qsizetype>::max() : saturatedSum(from, n));
     from = std::clamp<qsizetype>(from, 0, d->length);
     if (n < 0 || n > d->length - from)
         n = d->length - from;
@@ -362,16 +525,19 @@ LoadedText loadTextFile(const QString &path)
     return { decodeText(read.bytes, encoding), encoding, std::nullopt };
 }
 
-LoadedBook loadBookText(const QString &path)
+LoadedBook loadBookText(const QString &path, std::function<void()> redecided)
 {
-    QFile file(path);
+    // Enough for the first pages at any type: the rest is read while they are shown.
+    constexpr qsizetype ForegroundBytes = qsizetype(1) << 20;
+    auto file = std::make_shared<QFile>(path);
     qint64 size = 0;
-    if (auto error = openToRead(file, size))
+    if (auto error = openToRead(*file, size))
         return { BookText(), std::move(error) };
-    std::optional<BookText> text
-        = BookText::read(size, [&file](char *into, qint64 max) { return file.read(into, max); });
+    std::optional<BookText> text = BookText::readInBackground(
+        size, [file](char *into, qint64 max) { return file->read(into, max); }, ForegroundBytes,
+        std::move(redecided));
     if (!text)
-        return { BookText(), readFailure(file) };
+        return { BookText(), readFailure(*file) };
     return { std::move(*text), std::nullopt };
 }
 

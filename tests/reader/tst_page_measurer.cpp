@@ -144,6 +144,40 @@ private:
     mutable qsizetype m_read = 0;
 };
 
+// A text that arrives as it is asked for, as a file still being read does: a window or an
+// extent waits for the text up to its end, the whole length for all of it. It records how far
+// the text had to arrive, and each ask for the whole length.
+class ArrivingTextSource final : public TextSource {
+public:
+    explicit ArrivingTextSource(QString text)
+        : m_text(std::move(text))
+    {
+    }
+    qsizetype length() const override
+    {
+        m_faults << QStringLiteral("asked for the whole length");
+        return m_text.size();
+    }
+    QString window(qsizetype from, qsizetype count) const override
+    {
+        extent(from + count);
+        return m_text.mid(from, count);
+    }
+    qsizetype extent(qsizetype upTo) const override
+    {
+        m_arrived = std::max(m_arrived, std::min(upTo, m_text.size()));
+        return std::min(upTo, m_text.size());
+    }
+    bool hasArrived(qsizetype upTo) const override { return upTo <= m_arrived; }
+    qsizetype arrived() const { return m_arrived; }
+    QStringList faults() const { return m_faults; }
+
+private:
+    QString m_text;
+    mutable qsizetype m_arrived = 0;
+    mutable QStringList m_faults;
+};
+
 } // namespace
 
 class TestPageMeasurer : public QObject {
@@ -372,6 +406,34 @@ private slots:
             QVERIFY2(length > 0 && read <= 8 * length,
                 qPrintable(QStringLiteral("at %1: page %2, read %3").arg(start).arg(length).arg(read)));
         }
+    }
+
+    void waitsOnlyForTheTextAPageNeeds()
+    {
+        // Pages of a text still arriving are the pages of the whole text, and each waits only for
+        // the text around it, never for the whole file.
+        ProseMaker prose(8);
+        const QString text = prose.paragraphs(30, 5, 120) + QLatin1Char('\n') + prose.words(3000);
+        const ArrivingTextSource arriving(text);
+        const StringTextSource whole(text);
+        PageMeasurer measurer(formatFor(QStringLiteral("Arial"), 14.25, Pane1024x768));
+        qsizetype start = 0;
+        int pages = 0;
+        for (;; ++pages) {
+            const qsizetype length = measurer.pageLength(arriving, start);
+            QCOMPARE(length, measurer.pageLength(whole, start));
+            if (length == 0)
+                break;
+            QVERIFY2(arriving.arrived() <= start + 8 * std::max<qsizetype>(length, 1000),
+                qPrintable(QStringLiteral("page at %1 of %2 waited up to %3")
+                               .arg(start)
+                               .arg(length)
+                               .arg(arriving.arrived())));
+            start += length;
+        }
+        QCOMPARE(start, text.size());
+        QVERIFY(pages > 3);
+        QVERIFY2(arriving.faults().isEmpty(), qPrintable(arriving.faults().join(QLatin1Char('\n'))));
     }
 
     void changingTheFormatMeasuresAnew()

@@ -4,8 +4,10 @@
 #include "program_folder.h"
 #include "reader/display_pane.h"
 #include "reader/form1_reader_window.h"
+#include "reader/page_measurer.h"
 #include "reader/rich_text_view.h"
 #include "reader/text_file.h"
+#include "reader/text_source.h"
 #include "stand_in_antiword.h"
 
 #include <QComboBox>
@@ -390,6 +392,38 @@ private slots:
         closeReader();
         const QString record = readCatalogue(catalogue()).at(0).Avtor;
         QVERIFY2(record.startsWith("8/Times New Roman/14"), qPrintable(record));
+    }
+
+    void workFoundToBeWindows1251FarInReadsSoAtItsPlace()
+    {
+        // UTF-8 for its first megabytes, then a byte that is no UTF-8: the whole file is
+        // Windows-1251. The pages cut before the rest was read (long enough to be read after
+        // them) are cut again, and the reader comes to the remembered page in the text as it
+        // reads now: each page exactly as the measurer cuts that text.
+        QByteArray bytes = numberedTale(900).toUtf8();
+        while (bytes.size() < (qsizetype(24) << 20))
+            bytes += bytes;
+        bytes += "\xE0.";
+        writeWork(Title, bytes);
+        QVERIFY(writeCatalogue(catalogue(), { { Title, Author, "12/Arial/14/12640511/8438015" } }));
+        Form1 &reader = startReader();
+        pick(Windows::the().formB(), Title + " / " + Author);
+        const QString asRead = decodeText(bytes, TextEncoding::Windows1251);
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("12"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reader.isTurning(), 3000);
+        QCOMPARE(reader.S2->text(), QStringLiteral("12"));
+        const QString left = reader.l2->pageText();
+        QVERIFY(left.size() > 100);
+        QVERIFY2(asRead.contains(left), qPrintable(left.left(80)));
+        const QString first = reader.book().master().content().window(0, 200);
+        QCOMPARE(first, asRead.left(200));
+        PageMeasurer measurer(reader.book().format());
+        const PageStore &pages = reader.book().pages();
+        QCOMPARE(pages.page(1).start, 0);
+        for (int number = 1; number <= 12; ++number) {
+            const PageStore::Page page = pages.page(number);
+            QCOMPARE(measurer.pageLength(reader.book().master().content(), page.start), page.length);
+        }
     }
 
     void worksOpenFromEveryKindOfFile_data()

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
+#include <atomic>
 #include <cstring>
 
 #ifdef Q_OS_UNIX
@@ -228,6 +231,9 @@ private slots:
             QVERIFY(!loaded.error);
             copy = loaded.text;
         }
+        // Loaded whole: the rest of the file arrives in the background (a change before then is
+        // another test's).
+        copy.length();
         if (change == "remove") {
             QVERIFY(QFile::remove(path));
         } else {
@@ -249,16 +255,22 @@ private slots:
     void fileChangedWhileItsRestIsRead_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::newRow("removed") << "remove";
-        QTest::newRow("shortened") << "shorten";
-        QTest::newRow("rewritten") << "rewrite";
+        QTest::addColumn<bool>("background");
+        for (const bool background : { false, true }) {
+            const char *way = background ? "in the background" : "at once";
+            QTest::addRow("removed, read %s", way) << "remove" << background;
+            QTest::addRow("shortened, read %s", way) << "shorten" << background;
+            QTest::addRow("rewritten, read %s", way) << "rewrite" << background;
+        }
     }
 
     void fileChangedWhileItsRestIsRead()
     {
         // Another program changes the file after the first block has been read: the book holds
-        // the bytes as they came, whole or shortened, and never reads a byte twice.
+        // the bytes as they came, whole or shortened, and never reads a byte twice; what was
+        // handed out of the first block stays as it was.
         QFETCH(QString, change);
+        QFETCH(bool, background);
         QTemporaryDir dir;
         const QString path = dir.filePath("четена.txt");
         QString text;
@@ -288,9 +300,15 @@ private slots:
             delivered.append(into, std::max<qint64>(got, 0));
             return got;
         };
-        const std::optional<BookText> book = BookText::read(original.size(), source, block);
-        QVERIFY(changed);
+        const std::optional<BookText> book = background
+            ? BookText::readInBackground(original.size(), source, block, {}, block)
+            : BookText::read(original.size(), source, block);
         QVERIFY(book);
+        const QString first = book->mid(0, 1000);
+        QCOMPARE(first, decodeText(original.first(block), TextEncoding::Windows1251).left(1000));
+        book->length(); // waits for the rest
+        QVERIFY(changed);
+        QCOMPARE(book->mid(0, 1000), first);
         QVERIFY(delivered.startsWith(original.first(block)));
         QCOMPARE(delivered.size(), change == "shorten" ? 100000 : original.size());
         const TextEncoding encoding = detectEncoding(delivered);
@@ -298,6 +316,88 @@ private slots:
         const QString expected = decodeText(delivered, encoding);
         QCOMPARE(book->toString(), expected);
         QVERIFY(windowsAgree(*book, expected, 997));
+    }
+
+    void restArrivesInTheBackground_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("redecides");
+        QString prose;
+        for (int line = 0; prose.size() < 60000; ++line)
+            prose += QStringLiteral("Ред %1 – „Под игото“, глава %1.\n").arg(line);
+        const QByteArray ascii = QByteArray("Line of plain letters.\n").repeated(3000);
+        QTest::newRow("Windows-1251") << toCp1251(prose) << false;
+        QTest::newRow("UTF-8") << prose.toUtf8() << false;
+        QTest::newRow("UTF-8 with a mark and a bad byte far in")
+            << QByteArray("\xEF\xBB\xBF") + prose.toUtf8() + "\xFF." << false;
+        QTest::newRow("plain letters, then Windows-1251 far in") << ascii + toCp1251(prose) << false;
+        QTest::newRow("UTF-8, then a byte that is no UTF-8 far in") << prose.toUtf8() + "\xE0 край" << true;
+    }
+
+    void restArrivesInTheBackground()
+    {
+        // The first part is there at once; the rest waits for its blocks, which the test lets
+        // through only after it has read the first part. The text comes out as a whole reading
+        // gives it, and a first part handed out as UTF-8 that the rest shows to be Windows-1251
+        // is told, once.
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, redecides);
+        constexpr qsizetype block = 4096;
+        QSemaphore gate;
+        qsizetype at = 0;
+        const auto source = [&](char *into, qint64 max) -> qint64 {
+            if (at >= 3 * block)
+                gate.acquire();
+            const qint64 n = std::min<qint64>(max, bytes.size() - at);
+            std::memcpy(into, bytes.constData() + at, n);
+            at += n;
+            return n;
+        };
+        std::atomic<int> redecisions { 0 };
+        const std::optional<BookText> book = BookText::readInBackground(
+            bytes.size(), source, 3 * block, [&] { ++redecisions; }, block);
+        QVERIFY(book);
+        QVERIFY(!book->isComplete());
+        QVERIFY(book->hasArrived(2000));
+        QVERIFY(!book->hasArrived(bytes.size() / 2));
+        const QString first = book->mid(0, 2000);
+        const TextEncoding encoding = detectEncoding(bytes);
+        const QString expected = decodeText(bytes, encoding);
+        gate.release(1000000);
+        QCOMPARE(book->length(), expected.size());
+        QVERIFY(book->isComplete());
+        QCOMPARE(book->encoding(), encoding);
+        QCOMPARE(book->toString(), expected);
+        QVERIFY(windowsAgree(*book, expected, 997));
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(redecisions.load(), redecides ? 1 : 0);
+        if (redecides)
+            QCOMPARE(first, QString::fromUtf8(bytes.first(6000)).left(2000));
+        else
+            QCOMPARE(first, expected.left(2000));
+    }
+
+    void droppedTextIsNotReadToItsEnd()
+    {
+        // Nobody holds the text any more: its reading stops at the next block.
+        const QByteArray bytes(400 * 4096, 'a');
+        QSemaphore gate;
+        std::atomic<int> reads { 0 };
+        const auto source = [&](char *into, qint64 max) -> qint64 {
+            if (++reads > 2)
+                gate.acquire();
+            std::memset(into, 'a', max);
+            return max;
+        };
+        {
+            const std::optional<BookText> book
+                = BookText::readInBackground(bytes.size(), source, 2 * 4096, {}, 4096);
+            QVERIFY(book);
+            QVERIFY(!book->isComplete());
+        }
+        gate.release(1000);
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY2(reads.load() <= 4, qPrintable(QString::number(reads.load())));
     }
 
     void readFailureGivesNoText()
