@@ -1,5 +1,6 @@
 #include "reader/display_pane.h"
 
+#include "reader/hyphenation.h"
 #include "reader/page_measurer.h"
 #include "reader/text_source.h"
 
@@ -209,6 +210,31 @@ qsizetype nextLineLength(DisplayPane &pane, const TextSource &text, qsizetype fr
     }
 }
 
+// The next line as a page could end with it. A page never ends in a broken word that does not
+// start its line: a next line that breaks such a word (one short enough to be hyphenated) ends
+// before it, and one that holds only the start of the word that goes on from the page's last
+// line takes the whole word, as it would follow that line.
+qsizetype nextLineForAPageEnd(DisplayPane &pane, const TextSource &text, qsizetype from)
+{
+    const qsizetype line = nextLineLength(pane, text, from);
+    if (line == 0)
+        return 0;
+    const QString rest = text.window(from, line + longestHyphenatedRun + 1);
+    if (line >= rest.size() || rest.at(line - 1).isSpace() || rest.at(line).isSpace())
+        return line;
+    const auto [wordStart, wordEnd] = wordAround(rest, line);
+    const QString before = from > 0 ? text.window(from - 1, 1) : QString();
+    // A run that the page itself ends inside is too long for hyphens: it breaks at any line end.
+    if (wordStart == 0 && !before.isEmpty() && !before.at(0).isSpace())
+        return line;
+    if (wordEnd >= rest.size() || wordEnd - wordStart > longestHyphenatedRun)
+        return line;
+    if (wordStart > 0)
+        return wordStart;
+    const bool followsTheLastLine = !before.isEmpty() && before.at(0) != QLatin1Char('\n');
+    return followsTheLastLine ? wordEnd : line;
+}
+
 } // namespace
 
 PageCheck checkPage(DisplayPane &pane, const TextSource &text, qsizetype start, qsizetype length)
@@ -219,7 +245,7 @@ PageCheck checkPage(DisplayPane &pane, const TextSource &text, qsizetype start, 
     pane.setPageText(page, context);
     check.fits = pane.fitsWithoutScrolling();
 
-    const qsizetype next = nextLineLength(pane, text, start + length);
+    const qsizetype next = nextLineForAPageEnd(pane, text, start + length);
     if (next == 0) {
         check.isLongest = true;
     } else {
