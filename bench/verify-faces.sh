@@ -11,6 +11,7 @@
 # OUT/runs.jsonl, then a table; exits 1 when any page fails.
 #   SIZES    point sizes, default "14"
 #   TEXT_MB  the generated text's size in MB, default 0.3
+#   EXTRA_TEXTS  more texts to run, separated by spaces (a real book, say)
 #   OUT      where the runs go, default a new folder under /tmp
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,6 +57,8 @@ $(rejected fonts-liberation2)
 texts=("$root"/tests/reader/fixtures/text/*)
 "$make_text" "$out/generated.txt" --mb "${TEXT_MB:-0.3}" --seed 1 >/dev/null
 texts+=("$out/generated.txt")
+# shellcheck disable=SC2206 # split on spaces on purpose
+texts+=(${EXTRA_TEXTS:-})
 
 run() { # CONF FACE
     local conf=$1 face=$2
