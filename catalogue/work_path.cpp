@@ -51,7 +51,13 @@ bool isUsableTitle(const QString &title)
 
 std::optional<QString> workPath(const QString &programFolder, const QString &title)
 {
-    if (!isUsableTitle(title))
+    // Joined by hand: QDir::filePath() gives back a name that it takes for absolute as it is, and
+    // to Qt ":x.txt" is a resource. A folder that is not plainly absolute would tie the path to
+    // the working folder or to the resources.
+    if (!isUsableTitle(title) || !programFolder.startsWith(QLatin1Char('/')))
         return std::nullopt;
-    return QDir(programFolder).filePath(title + QStringLiteral(".txt"));
+    QString folder = QDir::cleanPath(programFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + title + QStringLiteral(".txt");
 }

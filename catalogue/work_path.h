@@ -16,5 +16,7 @@ bool titleFitsAFileName(const QString &title);
 // The most letters a title may have when each takes this many bytes in UTF-8.
 int maximumTitleLetters(int bytesPerLetter);
 
-// The work's file in the program folder, or nothing when the title is unusable.
+// The work's file in the program folder, or nothing when the title is unusable or the folder is
+// not an absolute path. The file is always directly inside the folder: a title is only ever a
+// file name there, whatever it starts with (":" included, which Qt would read as a resource).
 std::optional<QString> workPath(const QString &programFolder, const QString &title);
