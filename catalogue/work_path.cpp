@@ -1,8 +1,11 @@
 #include "catalogue/work_path.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,4 +63,14 @@ std::optional<QString> workPath(const QString &programFolder, const QString &tit
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + title + QStringLiteral(".txt");
+}
+
+bool mayWriteWorkFile(const QString &path)
+{
+    struct stat status { };
+    // Not the link's target but the name itself. Any other failure to look (no permission) is the
+    // write's to report, with its own reason.
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return true;
+    return S_ISREG(status.st_mode);
 }
