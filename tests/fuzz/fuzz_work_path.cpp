@@ -37,7 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
     const qsizetype split = input.indexOf('\x01');
     if (split >= 0) {
-        check(QString::fromUtf8(input.left(split)), QString::fromUtf8(input.mid(split + 1)));
+        // A folder comes from the system (the executable's folder, the data home), which cannot
+        // name one with a NUL byte in it.
+        const QByteArray folder = input.left(split);
+        if (!folder.contains('\0'))
+            check(QString::fromUtf8(folder), QString::fromUtf8(input.mid(split + 1)));
         return 0;
     }
     const QString title = QString::fromUtf8(input);
