@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QStringList>
 #include <algorithm>
-#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
