@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/boot_clock.h"
 #include "app/user_settings.h"
 
 #include <QColor>
-#include <QDateTime>
 #include <QFont>
 #include <QSize>
 #include <QString>
@@ -32,7 +32,8 @@ public:
     // The user's own folder for what belongs to the program folder but must live outside it (the
     // restart mark), checked at start-up.
     virtual QString runtimeFolder() const = 0;
-    virtual QDateTime now() const = 0;
+    // The boot clock, which the restart mark's age is measured on: it never steps.
+    virtual BootMoment now() const = 0;
 
     // Book typography (justified, hyphenated pages) as this user last chose it: on until turned off.
     virtual bool bookTypography() const = 0;

@@ -164,7 +164,7 @@ QString QtPlatform::executableFolder() const { return QCoreApplication::applicat
 
 QString QtPlatform::runtimeFolder() const { return m_runtimeFolder; }
 
-QDateTime QtPlatform::now() const { return QDateTime::currentDateTime(); }
+BootMoment QtPlatform::now() const { return bootClockNow(); }
 
 bool QtPlatform::bookTypography() const
 {

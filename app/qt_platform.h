@@ -20,7 +20,7 @@ public:
     QString programFolder() const override;
     QString executableFolder() const override;
     QString runtimeFolder() const override;
-    QDateTime now() const override;
+    BootMoment now() const override;
     bool bookTypography() const override;
     std::optional<usersettings::SaveFailure> setBookTypography(bool on) override;
     MessageAnswer messageBox(QWidget *parent, const QString &title, const QString &text, MessageIcon icon,

@@ -28,7 +28,7 @@ QString markPath(const QString &marksFolder, const QString &programFolder)
         .filePath(QStringLiteral("velarion-restart-%1").arg(programFolderKey(programFolder)));
 }
 
-QString record(const QString &marksFolder, const QString &programFolder, const QDateTime &now)
+QString record(const QString &marksFolder, const QString &programFolder, const BootMoment &now)
 {
     const QString path = markPath(marksFolder, programFolder);
     if (const QString refused = runtimefolder::refusal(path, runtimefolder::Kind::File); !refused.isEmpty())
@@ -40,7 +40,7 @@ QString record(const QString &marksFolder, const QString &programFolder, const Q
     const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return notWritten(path, errno);
-    const QByteArray at = QByteArray::number(now.toMSecsSinceEpoch());
+    const QByteArray at = QByteArray::number(now.sinceBootMs) + ' ' + now.bootId;
     const bool written = ::write(fd, at.constData(), static_cast<size_t>(at.size())) == at.size();
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
@@ -51,7 +51,7 @@ QString record(const QString &marksFolder, const QString &programFolder, const Q
     return {};
 }
 
-Taken takeRecent(const QString &marksFolder, const QString &programFolder, const QDateTime &now)
+Taken takeRecent(const QString &marksFolder, const QString &programFolder, const BootMoment &now)
 {
     const QString path = markPath(marksFolder, programFolder);
     if (QString refused = runtimefolder::refusal(path, runtimefolder::Kind::File); !refused.isEmpty())
@@ -60,13 +60,19 @@ Taken takeRecent(const QString &marksFolder, const QString &programFolder, const
     const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return {};
-    char buffer[32] = {};
+    char buffer[128] = {};
     const ssize_t length = ::read(fd, buffer, sizeof buffer - 1);
     ::close(fd);
     ::unlink(native.constData());
+    // "<ms since boot> <boot id>"; the id is empty where the kernel gives none, and then any mark
+    // without one is taken for this boot's: at worst a restart is skipped once after a reboot.
+    const QByteArray content(buffer, length > 0 ? int(length) : 0);
+    const qsizetype space = content.indexOf(' ');
+    if (space < 0 || content.mid(space + 1) != now.bootId)
+        return {};
     bool ok = false;
-    const qint64 at = QByteArray(buffer, length > 0 ? int(length) : 0).trimmed().toLongLong(&ok);
-    const qint64 age = now.toMSecsSinceEpoch() - at;
+    const qint64 at = content.left(space).toLongLong(&ok);
+    const qint64 age = now.sinceBootMs - at;
     return { ok && age >= 0 && age < qint64(WindowSeconds) * 1000, {} };
 }
 

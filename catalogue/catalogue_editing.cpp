@@ -54,6 +54,9 @@ CatalogueEditing::AdditionCheck CatalogueEditing::checkAddition(const CatalogueE
         return AdditionCheck::UnusableTitle;
     if (boxes.Number.isEmpty())
         return AdditionCheck::NoAuthor;
+    // Asked again when the addition is confirmed, so a link put there after the question is refused too.
+    if (const auto path = workPath(m_programFolder, boxes.Name); path && !mayWriteWorkFile(*path))
+        return AdditionCheck::FileNotRegular;
     // A row corrected in add mode keeps its own file: only another row's file is replaced.
     if (anotherRowHasTitle(boxes.Name))
         return AdditionCheck::ReplacesAnotherWorksFile;
@@ -109,7 +112,9 @@ CatalogueEditing::DeletionResult CatalogueEditing::deleteCurrentWork()
     if (!fileGoes)
         return { Outcome::Deleted, *title, {}, {} };
     QFile file(*path);
-    if (file.exists() && !file.remove())
+    // A link is a file of the folder too: it goes as a name, and what it points to stays.
+    const QFileInfo info(*path);
+    if ((info.exists() || info.isSymLink()) && !file.remove())
         return { Outcome::FileNotRemoved, *title, *path, systemReasonFromText(file.errorString()) };
     return { Outcome::Deleted, *title, *path, {} };
 }

@@ -12,7 +12,8 @@
 // starts on the blank last row, and what is typed there reaches the table only through a
 // confirmed addition. A work's file is named by its title, so only a title that is one safe file
 // name is ever added or has its file deleted; adding under a title that another row uses replaces
-// the file they share; deleting a row takes its file only when no other row names it. Each
+// the file they share, but nothing is written through a symbolic link or over anything other than a
+// regular file; deleting a row takes its file only when no other row names it. Each
 // change writes the file and the row in the order that leaves the catalogue and the folder
 // consistent after a failure, and says what failed with the system's reason.
 // It does not show or ask anything: the catalogue window turns each result into a message or a
@@ -40,6 +41,7 @@ public:
         TitleTooLong, // the title is too long for a file name
         UnusableTitle, // the title cannot name a file for another reason
         NoAuthor, // the author is missing
+        FileNotRegular, // the work's file is a symbolic link or not a regular file: never written through
         ReplacesAnotherWorksFile, // another row has the title: its file would be replaced
         Ready,
     };
@@ -83,7 +85,8 @@ public:
     };
     // Removes the current row first, in its own write, so that a catalogue that refuses leaves the
     // work and its file whole; then the work's file, unless another row has the same title or the
-    // title names no safe file. The store's cursor is left where its Delete() puts it.
+    // title names no safe file. A work's file that is a symbolic link is removed as a link: what it
+    // points to is never touched. The store's cursor is left where its Delete() puts it.
     DeletionResult deleteCurrentWork();
 
 private:

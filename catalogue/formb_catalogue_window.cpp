@@ -811,6 +811,15 @@ void FormB::Dobavi_Click()
     case CatalogueEditing::AdditionCheck::NoAuthor:
         warn(QStringLiteral("Моля, въведете автор на произведението."));
         return;
+    case CatalogueEditing::AdditionCheck::FileNotRegular:
+        warn(QStringLiteral(
+            "Произведението „%1“ не е добавено: файлът „%2“ в папката на програмата е "
+            "символна връзка или не е обикновен файл. Веларион не записва в такива файлове, за да не "
+            "промени нещо извън папката си. Изберете друго заглавие.")
+                 .arg(shortenedInMiddle(entry.Name),
+                     QDir::toNativeSeparators(workPath(Windows::the().platform().programFolder(), entry.Name)
+                                                  .value_or(QString()))));
+        return;
     case CatalogueEditing::AdditionCheck::ReplacesAnotherWorksFile: {
         const MessageAnswer answer = Windows::the().platform().messageBox(this, QStringLiteral("Веларион"),
             QStringLiteral("Във ВЕЛАРИОНА вече има произведение със заглавие „%1“. Файлът му ще бъде заменен "

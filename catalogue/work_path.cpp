@@ -1,8 +1,10 @@
 #include "catalogue/work_path.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -51,7 +53,23 @@ bool isUsableTitle(const QString &title)
 
 std::optional<QString> workPath(const QString &programFolder, const QString &title)
 {
-    if (!isUsableTitle(title))
+    // Joined by hand: QDir::filePath() gives back a name that it takes for absolute as it is, and
+    // to Qt ":x.txt" is a resource. A folder that is not plainly absolute would tie the path to
+    // the working folder or to the resources.
+    if (!isUsableTitle(title) || !programFolder.startsWith(QLatin1Char('/')))
         return std::nullopt;
-    return QDir(programFolder).filePath(title + QStringLiteral(".txt"));
+    QString folder = QDir::cleanPath(programFolder);
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + title + QStringLiteral(".txt");
+}
+
+bool mayWriteWorkFile(const QString &path)
+{
+    struct stat status { };
+    // Not the link's target but the name itself. Any other failure to look (no permission) is the
+    // write's to report, with its own reason.
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return true;
+    return S_ISREG(status.st_mode);
 }

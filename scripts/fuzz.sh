@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/sanitizer-env.sh"
 build=$root/build-sanitize
 seconds=${FUZZ_SECONDS:-60}
-targets=(fuzz_rtf_reader fuzz_text_decoding fuzz_reading_state fuzz_rtf_round_trip)
+targets=(fuzz_rtf_reader fuzz_text_decoding fuzz_reading_state fuzz_rtf_round_trip fuzz_work_path)
 
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 # libFuzzer reports a crash itself, with the input; its sanitizer reports go to its own output.

@@ -24,6 +24,7 @@ class TestSingleProgram : public QObject {
     QString folder() const { return m_folder->path(); }
     QString runtime() const { return m_runtime->path(); }
     QString channel() const { return SingleProgram::channelPath(folder(), runtime()); }
+    QString elsewhere() const { return m_folder->filePath("elsewhere"); }
 
     // A second start, on a thread of its own as in a process of its own: the running program
     // answers from this thread's event loop meanwhile.
@@ -154,7 +155,11 @@ private slots:
             QFile file(channel());
             QVERIFY(file.open(QIODevice::WriteOnly));
         } else if (what == "link") {
-            QVERIFY(QFile::link(QDir(runtime()).filePath("elsewhere"), channel()));
+            // Another user's link, played by a link to a file of the test's own.
+            QFile victim(elsewhere());
+            QVERIFY(victim.open(QIODevice::WriteOnly));
+            QCOMPARE(victim.write("kept"), 4);
+            QVERIFY(QFile::link(elsewhere(), channel()));
         } else {
             if (geteuid() != 0)
                 QSKIP("making a file of another user needs root");
@@ -170,6 +175,11 @@ private slots:
         QCOMPARE(first.claim(Short), SingleProgram::Claim::Refused);
         QVERIFY(first.refusal().contains(channel()));
         QVERIFY(first.refusal().startsWith(QStringLiteral("Веларион не използва файла")));
+        if (what == "link") {
+            QFile victim(elsewhere());
+            QVERIFY(victim.open(QIODevice::ReadOnly));
+            QCOMPARE(victim.readAll(), QByteArray("kept"));
+        }
         // Refused, it holds nothing: the folder is free for a start that can use its channel.
         QVERIFY(QFile::remove(channel()));
         SingleProgram next(folder(), runtime());

@@ -218,26 +218,31 @@ private slots:
 
     void startAfterARestart_data()
     {
-        QTest::addColumn<int>("secondsLater");
+        QTest::addColumn<int>("secondsLater"); // on the boot clock, whatever the wall clock did
+        QTest::addColumn<bool>("rebooted");
         QTest::addColumn<bool>("restartsAgain");
-        QTest::newRow("relaunched after 3 s") << 3 << false;
-        QTest::newRow("59 s later") << 59 << false;
-        QTest::newRow("a minute later") << 60 << true;
+        QTest::newRow("relaunched after 3 s") << 3 << false << false;
+        QTest::newRow("59 s later") << 59 << false << false;
+        QTest::newRow("a minute later") << 60 << false << true;
+        QTest::newRow("3 s into the next boot") << 3 << true << true;
     }
 
     void startAfterARestart()
     {
         QFETCH(int, secondsLater);
+        QFETCH(bool, rebooted);
         QFETCH(bool, restartsAgain);
         writeCatalogueRows({ { "", "", "" } });
-        const QDateTime firstStart = m_platform.clock;
+        const BootMoment firstStart = m_platform.clock;
         start().Timer2_Timer();
         QTRY_COMPARE_WITH_TIMEOUT(m_platform.started.size(), 1, 2000);
         QCOMPARE(m_platform.started.first(), relauncher());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         // The relauncher starts the program again; its first title is still empty.
-        m_platform.clock = firstStart.addSecs(secondsLater);
+        m_platform.clock = rebooted
+            ? BootMoment { "0f6b2d84-3e1a-4c7b-9d25-a8c4e1f3b690", secondsLater * 1000 }
+            : BootMoment { firstStart.bootId, firstStart.sinceBootMs + secondsLater * 1000 };
         start().Timer2_Timer();
         Form1 &reader = Windows::the().form1();
         QCOMPARE(reader.TimerRevo->isActive(), restartsAgain);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using Rows = QList<CatalogueEntry>;
 using AdditionCheck = CatalogueEditing::AdditionCheck;
@@ -281,6 +282,80 @@ private slots:
         } else {
             QCOMPARE(filesAfter, filesBefore);
         }
+    }
+
+    // An addition never writes through a link or over anything but a regular file: it is refused,
+    // and the catalogue, the folder's entry and whatever a link points to stay as they were.
+    void refusesAnAdditionOverALinkOrSpecialFile_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("link to a file elsewhere") << "Sym"
+                                                  << "link";
+        QTest::newRow("link that points nowhere yet") << "Sym"
+                                                      << "broken link";
+        QTest::newRow("another row's file is a link") << Old.Name << "link";
+        QTest::newRow("a folder") << "Sym"
+                                  << "folder";
+        QTest::newRow("a named pipe") << "Sym"
+                                      << "pipe";
+    }
+
+    void refusesAnAdditionOverALinkOrSpecialFile()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, kind);
+        const QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString target = elsewhere.filePath("target.txt");
+        const QString workFile = filePath(title + ".txt");
+        if (kind == "link") {
+            writeFile(target, OldText);
+            QVERIFY(QFile::link(target, workFile));
+        } else if (kind == "broken link") {
+            QVERIFY(QFile::link(target, workFile));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(m_folder->path()).mkdir(title + ".txt"));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(workFile).constData(), 0600), 0);
+        }
+        QVERIFY(open({ Old, Blank }));
+        m_editing->beginAddition();
+        const CatalogueEntry boxes { title, Folk, "" };
+        QCOMPARE(m_editing->checkAddition(boxes), AdditionCheck::FileNotRegular);
+        QCOMPARE(m_editing->confirmAddition(boxes, Tale).outcome, Added::Refused);
+        QCOMPARE(m_editing->mode(), CatalogueEditing::Mode::Add);
+        QCOMPARE(readCatalogue(catalogue()), (Rows { Old, Blank }));
+        QCOMPARE(m_store->writeCount(), 0);
+        if (kind.endsWith("link")) {
+            QVERIFY(QFileInfo(workFile).isSymLink());
+            QCOMPARE(QFileInfo(workFile).symLinkTarget(), target);
+        }
+        QFile pointedTo(target);
+        if (kind == "link")
+            QVERIFY(pointedTo.open(QIODevice::ReadOnly) && pointedTo.readAll() == OldText);
+        else
+            QVERIFY(!pointedTo.exists());
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(),
+            kind == "link" ? 1 : 0);
+    }
+
+    // A work whose file is a link is deleted with the link; what the link points to stays whole.
+    void deletesALinkNeverItsTarget()
+    {
+        const QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString target = elsewhere.filePath("target.txt");
+        writeFile(target, OldText);
+        QVERIFY(QFile::link(target, filePath(Old.Name + ".txt")));
+        QVERIFY(open({ Old, Blank }));
+        QCOMPARE(m_editing->deleteCurrentWork().outcome, Deleted::Deleted);
+        QVERIFY(!QFileInfo(filePath(Old.Name + ".txt")).isSymLink());
+        QVERIFY(!QFileInfo::exists(filePath(Old.Name + ".txt")));
+        QFile pointedTo(target);
+        QVERIFY(pointedTo.open(QIODevice::ReadOnly));
+        QCOMPARE(pointedTo.readAll(), OldText);
+        QCOMPARE(readCatalogue(catalogue()), (Rows { Blank }));
     }
 
     // A row goes first, alone; its file goes only with the last row naming it, and never when the

@@ -1,6 +1,7 @@
 #include "catalogue/work_path.h"
 #include "reader/text_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,6 +22,9 @@ private slots:
         QTest::newRow("climbs out") << "../x" << false;
         QTest::newRow("backslash") << "..\\x" << false;
         QTest::newRow("absolute") << "/etc/passwd" << false;
+        // To Qt a name that starts with ":" is a resource; to the catalogue it is a title like any other.
+        QTest::newRow("starts with a colon") << ":Proba" << true;
+        QTest::newRow("a resource's path") << ":/x" << false;
         QTest::newRow("control character") << QString("a\nb") << false;
         QTest::newRow("device name") << "con" << false;
         QTest::newRow("device name with extension") << "LPT1.doc" << false;
@@ -42,6 +46,65 @@ private slots:
         QCOMPARE(path.has_value(), usable);
         if (usable)
             QCOMPARE(*path, QString("/program/" + title + ".txt"));
+    }
+
+    // Only a plainly absolute folder anchors a path: anything else would lean on the working folder
+    // or the resources.
+    void folderThatIsNotAbsoluteGivesNoPath_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("empty") << "";
+        QTest::newRow("relative") << "program";
+        QTest::newRow("a resource") << ":/program";
+        QTest::newRow("a bare colon") << ":";
+    }
+
+    void folderThatIsNotAbsoluteGivesNoPath()
+    {
+        QFETCH(QString, folder);
+        QCOMPARE(workPath(folder, "Proba"), std::nullopt);
+    }
+
+    void pathIsDirectlyInTheCleanedFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("trailing slash") << "/program/"
+                                        << "/program/:Proba.txt";
+        QTest::newRow("doubled slashes") << "//program//"
+                                         << "/program/:Proba.txt";
+        QTest::newRow("a step back") << "/home/u/../program"
+                                     << "/home/program/:Proba.txt";
+        QTest::newRow("the root") << "/"
+                                  << "/:Proba.txt";
+    }
+
+    void pathIsDirectlyInTheCleanedFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, path);
+        QCOMPARE(workPath(folder, ":Proba"), path);
+    }
+
+    // A work whose title starts with ":" is written into the program folder and read back from it,
+    // whatever folder the program was started in; nothing lands in the working folder.
+    void colonTitleIsWrittenAndReadInTheProgramFolder()
+    {
+        QTemporaryDir program;
+        QTemporaryDir working;
+        QVERIFY(program.isValid() && working.isValid());
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        const auto path = workPath(program.path(), QStringLiteral(":Епиграми"));
+        QVERIFY(path);
+        const auto error = saveRtfFile(*path, u"Епиграма първа");
+        const LoadedBook book = loadBookText(*path);
+        QVERIFY(QDir::setCurrent(before));
+        QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+        QCOMPARE(QDir(program.path()).entryList(QDir::Files), QStringList(":Епиграми.txt"));
+        QVERIFY(QDir(working.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        QVERIFY2(!book.error, book.error ? qPrintable(book.error->message()) : "");
+        QCOMPARE(book.text.toString(), QStringLiteral("Епиграма първа"));
     }
 
     // The limits the refusal names are the ones the check keeps.

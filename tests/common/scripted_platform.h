@@ -22,7 +22,7 @@ public:
     QString folder;
     QString executables; // ProgramFolder makes it the program folder, as in a portable copy
     QString runtime; // ProgramFolder gives it a folder of its own
-    QDateTime clock = QDateTime::currentDateTime();
+    BootMoment clock { "a3c1e0f2-0000-4000-8000-000000000001", 3600 * 1000 }; // an hour into a boot
     bool keptBookTypography = true; // the user's kept choice, as a settings file would hold it
     std::optional<usersettings::SaveFailure>
         settingsWriteFailure; // when set, every save of a choice fails so
@@ -43,7 +43,7 @@ public:
     QString programFolder() const override { return folder; }
     QString executableFolder() const override { return executables; }
     QString runtimeFolder() const override { return runtime; }
-    QDateTime now() const override { return clock; }
+    BootMoment now() const override { return clock; }
     bool bookTypography() const override { return keptBookTypography; }
     // The choice holds for the run either way, as the real platform holds it.
     std::optional<usersettings::SaveFailure> setBookTypography(bool on) override
