@@ -145,20 +145,41 @@ void Windows::unloadAll()
         unload(name);
 }
 
-void Windows::endProgram(const QString &message)
+QList<QPointer<QTimer>> Windows::standStill()
 {
-    // The box runs an event loop of its own: a window's timer firing in it would go on with the
-    // start (lay the book over the box and take all input), so every window stops and hides first.
+    // A message box runs an event loop of its own: a window's timer firing in it would go on with
+    // the start (lay the book over the box and take all input), so every window stops and hides.
+    QList<QPointer<QTimer>> stopped;
     for (FormWindow *window : m_windows) {
         if (!window)
             continue;
-        for (QTimer *timer : window->findChildren<QTimer *>())
+        for (QTimer *timer : window->findChildren<QTimer *>()) {
+            if (timer->isActive())
+                stopped.append(timer);
             timer->stop();
+        }
         window->hide();
     }
+    return stopped;
+}
+
+void Windows::endProgram(const QString &message)
+{
+    standStill();
     platform().messageBox(
         nullptr, QStringLiteral("Веларион"), message, MessageIcon::Critical, MessageButtons::Ok);
     platform().endProgram(1);
+}
+
+void Windows::tellDuringStart(const QString &message)
+{
+    const QList<QPointer<QTimer>> stopped = standStill();
+    platform().messageBox(
+        nullptr, QStringLiteral("Веларион"), message, MessageIcon::Warning, MessageButtons::Ok);
+    for (const QPointer<QTimer> &timer : stopped) {
+        if (timer)
+            timer->start();
+    }
 }
 
 void Windows::bringToFront()

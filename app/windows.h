@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <array>
@@ -12,6 +13,7 @@ class FormB;
 class FormN;
 class frmSplash;
 class Platform;
+class QTimer;
 class CatalogueCalls;
 class ReaderCalls;
 
@@ -64,6 +66,10 @@ public:
     // Shows a clear message for a failure the program cannot go on from, then ends it with a
     // non-zero status. Nothing of the program runs or shows while the message is on screen.
     void endProgram(const QString &message);
+    // Shows a clear message for a failure that the start goes on from, as a failing start shows
+    // its own: nothing of the program runs or shows while it is on screen. Afterwards the stopped
+    // timers run again, so the start goes on; the windows it hid come up as the start shows them.
+    void tellDuringStart(const QString &message);
 
     // What a second start of the program asks of this one: the reader comes to the front, with
     // the catalogue before it when that is open; a box waiting for an answer stays in front of all.
@@ -84,6 +90,9 @@ private:
         return *static_cast<W *>(slot.data());
     }
     static std::size_t index(WindowName name) { return static_cast<std::size_t>(name); }
+    // Stops every window's timers and hides every window, for a message box's own event loop;
+    // gives the timers that were running.
+    QList<QPointer<QTimer>> standStill();
 
     std::array<QPointer<FormWindow>, 5> m_windows;
     Platform *m_platform = nullptr;

@@ -32,6 +32,56 @@ QString columnText(sqlite3_stmt *stmt, int column)
     return QString::fromUtf8(bytes);
 }
 
+// The engine's virtual machine calls back every ProgressStep instructions; a statement that
+// runs MaxProgressTicks callbacks (some 10^8 instructions, seconds of work) is stopped. Reading a
+// catalogue of a million rows takes well under 10^4 of them; only a hostile file comes near.
+constexpr int ProgressStep = 1000;
+constexpr qint64 MaxProgressTicks = 100000;
+// The engine's memory, for all its connections in this process (the catalogue is its only user).
+// Its temporary tables and sorts are kept in memory (temp_store), so this bound is also the
+// bound of anything it would otherwise spill into the temporary folder.
+constexpr qint64 EngineHeapLimit = qint64(512) << 20;
+
+// Data, never code: no trigger fires, no view runs, no function named in the schema is called
+// unless the engine marks it harmless, and the schema cannot be written through this connection.
+bool openDefensively(sqlite3 *db)
+{
+    const std::pair<int, int> settings[] = {
+#ifdef SQLITE_DBCONFIG_DEFENSIVE
+        { SQLITE_DBCONFIG_DEFENSIVE, 1 },
+#endif
+#ifdef SQLITE_DBCONFIG_ENABLE_TRIGGER
+        { SQLITE_DBCONFIG_ENABLE_TRIGGER, 0 },
+#endif
+#ifdef SQLITE_DBCONFIG_ENABLE_VIEW
+        { SQLITE_DBCONFIG_ENABLE_VIEW, 0 },
+#endif
+#ifdef SQLITE_DBCONFIG_TRUSTED_SCHEMA
+        { SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0 },
+#endif
+    };
+    for (const auto &[option, wanted] : settings) {
+        int now = -1;
+        if (sqlite3_db_config(db, option, wanted, &now) != SQLITE_OK || now != wanted)
+            return false;
+    }
+    // trusted_schema again for an engine without the setting above; memory for temporary tables.
+    return sqlite3_exec(
+               db, "PRAGMA trusted_schema = OFF; PRAGMA temp_store = MEMORY", nullptr, nullptr, nullptr)
+        == SQLITE_OK;
+}
+
+// The first line of the engine's words on a damaged file ("*** in database main ***" first).
+QString firstFinding(const QString &report)
+{
+    const QStringList lines = report.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines) {
+        if (!line.startsWith(QLatin1String("***")))
+            return line;
+    }
+    return report;
+}
+
 // The permission bits say what the owner meant, even where the superuser could ignore them.
 bool hasAnyOf(QFileDevice::Permissions permissions, QFileDevice::Permissions wanted)
 {
@@ -52,6 +102,7 @@ QString CatalogueOpenError::message() const
     case Reason::NotACatalogue:
         why = QStringLiteral("в базата данни няма таблица Phones с полета Name, Number и Avtor");
         break;
+    case Reason::Damaged: why = QStringLiteral("файлът е повреден"); break;
     }
     QString text = QStringLiteral("Каталогът %1 не може да бъде отворен: %2.").arg(path, why);
     if (!detail.isEmpty())
@@ -102,16 +153,33 @@ CatalogueStore::Opened CatalogueStore::open(const QString &path)
     // The engine opens a file it cannot write (a read-only disk) for reading only.
     std::unique_ptr<CatalogueStore> store(
         new CatalogueStore(db, path, readOnly || sqlite3_db_readonly(db, "main") == 1));
+    if (!openDefensively(db))
+        return failure(Reason::Unreadable, engineMessage(db));
+    sqlite3_hard_heap_limit64(EngineHeapLimit);
+    sqlite3_progress_handler(
+        db, ProgressStep,
+        [](void *self) -> int {
+            return ++static_cast<CatalogueStore *>(self)->m_progressTicks > MaxProgressTicks;
+        },
+        store.get());
     sqlite3_busy_timeout(db, 2000);
 
+    // Reading the schema is the first touch of the file: a non-database fails in the check.
     QString error;
-    if (!store->loadRows(&error)) {
+    std::optional<Reason> refused = store->checkCatalogue(&error);
+    if (!refused && !store->loadRows(&error)) {
         const int code = sqlite3_errcode(db) & 0xff;
-        if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+        refused = code == SQLITE_OK || code == SQLITE_ERROR ? Reason::NotACatalogue : Reason::Unreadable;
+    }
+    if (refused) {
+        const int code = sqlite3_errcode(db) & 0xff;
+        if (code == SQLITE_NOTADB)
             return failure(Reason::NotADatabase, error);
-        if (code == SQLITE_OK || code == SQLITE_ERROR)
-            return failure(Reason::NotACatalogue, error);
-        return failure(Reason::Unreadable, failureReason(db));
+        if (code == SQLITE_CORRUPT)
+            return failure(Reason::Damaged, error);
+        if (*refused == Reason::Unreadable)
+            return failure(Reason::Unreadable, failureReason(db));
+        return failure(*refused, error);
     }
     return Opened { std::move(store), std::nullopt };
 }
@@ -139,15 +207,58 @@ CatalogueStore::Opened CatalogueStore::create(const QString &path)
     return Opened { std::unique_ptr<CatalogueStore>(new CatalogueStore(db, path)), std::nullopt };
 }
 
+sqlite3_stmt *CatalogueStore::prepare(const char *sql)
+{
+    m_progressTicks = 0;
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    return stmt;
+}
+
+std::optional<CatalogueOpenError::Reason> CatalogueStore::checkCatalogue(QString *detail)
+{
+    using Reason = CatalogueOpenError::Reason;
+    // The engine's own word on what Phones is: a view, a virtual table or a table of another
+    // module's is no catalogue, nor is a table with computed columns.
+    const char *const checks[] = {
+        "SELECT count(*) FROM pragma_table_list"
+        " WHERE schema = 'main' AND name = 'Phones' COLLATE NOCASE AND type = 'table'",
+        "SELECT count(*) = 0 FROM pragma_table_xinfo('Phones') WHERE hidden <> 0",
+    };
+    for (const char *check : checks) {
+        sqlite3_stmt *stmt = prepare(check);
+        const int rc = stmt ? sqlite3_step(stmt) : SQLITE_ERROR;
+        const bool passed = rc == SQLITE_ROW && sqlite3_column_int(stmt, 0) == 1;
+        *detail = rc == SQLITE_ROW ? QString() : engineMessage(m_db);
+        sqlite3_finalize(stmt);
+        if (!passed)
+            return rc == SQLITE_ROW || rc == SQLITE_DONE ? Reason::NotACatalogue : Reason::Unreadable;
+    }
+    // The engine's quick check of every page, without comparing indexes with their tables: a file
+    // whose pages or keys are broken is refused before anything is read or written.
+    sqlite3_stmt *stmt = prepare("PRAGMA quick_check(1)");
+    const int rc = stmt ? sqlite3_step(stmt) : SQLITE_ERROR;
+    const QString report = rc == SQLITE_ROW ? columnText(stmt, 0) : engineMessage(m_db);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) {
+        *detail = report;
+        return Reason::Unreadable;
+    }
+    if (report != QLatin1String("ok")) {
+        *detail = firstFinding(report);
+        return Reason::Damaged;
+    }
+    return std::nullopt;
+}
+
 bool CatalogueStore::loadRows(QString *error)
 {
-    sqlite3_stmt *stmt = nullptr;
-    // Reading the schema is the first touch of the file: a non-database fails here.
-    if (sqlite3_prepare_v2(
-            m_db, "SELECT rowid, Name, Number, Avtor FROM Phones ORDER BY rowid", -1, &stmt, nullptr)
-        != SQLITE_OK) {
+    sqlite3_stmt *stmt = prepare("SELECT rowid, Name, Number, Avtor FROM Phones ORDER BY rowid");
+    if (!stmt) {
         *error = engineMessage(m_db);
-        sqlite3_finalize(stmt);
         return false;
     }
     m_rows.clear();
@@ -241,13 +352,13 @@ void CatalogueStore::setField(CatalogueField f, const QString &value)
 bool CatalogueStore::exec(const char *sql, const QVector<QString> &texts, qint64 id, qint64 *insertedId)
 {
     if (m_readOnly) {
-        m_lastError = QStringLiteral("файлът или папката му са само за четене");
+        m_lastError = m_readOnlyReason.isEmpty() ? QStringLiteral("файлът или папката му са само за четене")
+                                                 : m_readOnlyReason;
         return false;
     }
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_stmt *stmt = prepare(sql);
+    if (!stmt) {
         m_lastError = failureReason(m_db);
-        sqlite3_finalize(stmt);
         return false;
     }
     int column = 1;
@@ -318,6 +429,12 @@ bool CatalogueStore::Delete()
     m_pending = Pending::None;
     m_onDeleted = true;
     return true;
+}
+
+void CatalogueStore::refuseWrites(const QString &reason)
+{
+    m_readOnly = true;
+    m_readOnlyReason = reason;
 }
 
 int CatalogueStore::indexOfId(qint64 id) const

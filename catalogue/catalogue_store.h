@@ -6,6 +6,7 @@
 #include <optional>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The catalogue's file in a program folder.
 inline const QString CatalogueFileName = QStringLiteral("BAZA.mdb");
@@ -28,7 +29,7 @@ enum class CatalogueField { Name, Number, Avtor };
 
 // Why a catalogue file could not be opened; message() says it in the program's language.
 struct CatalogueOpenError {
-    enum class Reason { Missing, NotAFile, Empty, Unreadable, NotADatabase, NotACatalogue };
+    enum class Reason { Missing, NotAFile, Empty, Unreadable, NotADatabase, NotACatalogue, Damaged };
     Reason reason;
     QString path;
     QString detail; // the engine's own words, where it gave any
@@ -46,6 +47,10 @@ struct CatalogueOpenError {
 // A catalogue that cannot be changed (the file or its folder read-only, or on a read-only disk)
 // opens for reading: its works open as ever, and every write is refused at once, touching
 // nothing, with a reason that says so.
+// The file is data, never code: it may come from anywhere, so it is opened with the engine's
+// defensive settings (no triggers, no views, no functions from the schema), only a real table
+// Phones is accepted, every query's work and memory are bounded, and the file must pass the
+// engine's own check before a row is read. A damaged or hostile file is refused unchanged.
 // It does not create a missing file on open: create() is a separate, explicit step.
 class CatalogueStore {
 public:
@@ -97,11 +102,17 @@ public:
     qint64 writeCount() const { return m_writeCount; }
     QString lastError() const { return m_lastError; }
     bool isReadOnly() const { return m_readOnly; }
+    // From now on every write is refused at once with this reason, as for a read-only file: for a
+    // catalogue whose first write failed, so that nothing is tried on it behind the user's back.
+    void refuseWrites(const QString &reason);
     QString path() const { return m_path; }
 
 private:
     CatalogueStore(sqlite3 *db, const QString &path, bool readOnly = false);
     bool loadRows(QString *error);
+    std::optional<CatalogueOpenError::Reason> checkCatalogue(QString *detail);
+    // Prepares one statement and starts its work bound afresh; nullptr when the engine refused it.
+    sqlite3_stmt *prepare(const char *sql);
     bool exec(const char *sql, const QVector<QString> &texts, qint64 id, qint64 *insertedId = nullptr);
 
     struct StoredRow {
@@ -120,4 +131,7 @@ private:
     qint64 m_writeCount = 0;
     QString m_lastError;
     bool m_readOnly;
+    QString m_readOnlyReason;
+    // Progress callbacks of the running statement; the engine stops the statement at the bound.
+    qint64 m_progressTicks = 0;
 };

@@ -19,6 +19,8 @@ QString engineReason(int resultCode, int systemError, const QString &engineWords
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB: return QStringLiteral("файлът на каталога е повреден");
     case SQLITE_NOMEM: return QStringLiteral("няма достатъчно памет");
+    // Only a query stopped at its bound of work is interrupted.
+    case SQLITE_INTERRUPT: return QStringLiteral("каталогът изисква прекалено много работа");
     case SQLITE_IOERR: return systemReason(systemError != 0 ? systemError : EIO);
     case SQLITE_CANTOPEN:
         return systemError != 0 ? systemReason(systemError)

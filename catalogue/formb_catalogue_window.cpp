@@ -399,8 +399,7 @@ void FormB::Form_Load()
     centreOnScreen();
     if (!openCatalogue())
         return;
-    if (m_store->isBOF() && m_store->isEOF())
-        NovZapis();
+    addBlankLastRowAtStart();
     m_store->MoveFirst();
     Pokazi();
     Spisak();
@@ -459,13 +458,39 @@ void FormB::NovZapis()
     // Nothing can be added to a read-only catalogue, so it needs no blank row to add on.
     if (!m_store || m_store->isReadOnly())
         return;
+    if (!appendBlankRow())
+        reportWriteFailure();
+    m_store->MoveLast();
+}
+
+bool FormB::appendBlankRow()
+{
     m_store->AddNew();
     m_store->setField(CatalogueField::Name, QString());
     m_store->setField(CatalogueField::Number, QString());
     m_store->setField(CatalogueField::Avtor, QString());
-    if (!m_store->Update())
-        reportWriteFailure();
-    m_store->MoveLast();
+    return m_store->Update();
+}
+
+bool FormB::needsBlankLastRow() const
+{
+    return m_store->rowCount() == 0 || !m_store->row(m_store->rowCount() - 1).isBlank();
+}
+
+void FormB::addBlankLastRowAtStart()
+{
+    if (m_store->isReadOnly() || !needsBlankLastRow() || appendBlankRow())
+        return;
+    // A catalogue that refuses its first write (held by another program, a full disk) is read
+    // only for this run: its works open as ever, and nothing later tries to change it (add mode
+    // would otherwise go to the last work instead of a blank row). The message is told as a
+    // failing start tells its own, and the start goes on.
+    const QString reason = m_store->lastError();
+    m_store->refuseWrites(QStringLiteral("при стартирането каталогът не прие промяна: %1").arg(reason));
+    Windows::the().tellDuringStart(
+        QStringLiteral("Каталогът %1 не може да бъде променен: %2. Произведенията в него могат да се четат, "
+                       "но до следващото стартиране на програмата промени в каталога няма да се записват.")
+            .arg(m_store->path(), reason));
 }
 
 void FormB::Napred()
@@ -482,7 +507,7 @@ void FormB::Napred()
 
 void FormB::ensureBlankLastRow()
 {
-    if (m_store->rowCount() == 0 || !m_store->row(m_store->rowCount() - 1).isBlank()) {
+    if (needsBlankLastRow()) {
         const int current = m_store->position();
         NovZapis();
         m_store->moveTo(current);

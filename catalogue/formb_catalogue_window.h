@@ -110,6 +110,9 @@ private:
     CatalogueEntry boxes() const;
     bool openCatalogue();
     void ensureBlankLastRow();
+    bool needsBlankLastRow() const;
+    bool appendBlankRow();
+    void addBlankLastRowAtStart();
     void fillLists(const CatalogueListing &listing);
     void fillWorks(const WorksListing &works);
     void resetListTexts();

@@ -10,7 +10,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/sanitizer-env.sh"
 build=$root/build-sanitize
 seconds=${FUZZ_SECONDS:-60}
-targets=(fuzz_rtf_reader fuzz_text_decoding fuzz_reading_state fuzz_rtf_round_trip fuzz_work_path)
+targets=(fuzz_rtf_reader fuzz_text_decoding fuzz_reading_state fuzz_rtf_round_trip fuzz_work_path fuzz_catalogue_open)
 
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 # libFuzzer reports a crash itself, with the input; its sanitizer reports go to its own output.
@@ -24,6 +24,8 @@ run_target() {
     # The text decoder indexes every 4 KB; longer inputs reach past the first checkpoint.
     local max_len=4096
     [ "$target" = fuzz_text_decoding ] && max_len=16384
+    # A catalogue of small pages: a few pages of schema, rows and an index.
+    [ "$target" = fuzz_catalogue_open ] && max_len=8192
     if "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
         -max_len="$max_len" -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/$target-" \

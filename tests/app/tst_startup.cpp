@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 // The start-up chain: the splash, then the reader with the catalogue in front, or the restart.
 class TestStartup : public QObject {
@@ -255,6 +256,70 @@ private slots:
         // A normal start: the mark is used up, and nothing is armed to close the book.
         QVERIFY(!QFile::exists(restartmark::markPath(m_platform.runtime, m_folder.path())));
         QCOMPARE(m_platform.started.size(), 1);
+    }
+
+    // The start's one write, the blank row to add on, refused by the file: told as a failing start
+    // is told, then the start goes on with the catalogue for reading.
+    void refusedFirstWriteIsToldAloneThenTheStartGoesOn_data()
+    {
+        QTest::addColumn<bool>("heldByAnotherProgram"); // else the table refuses blank rows
+        QTest::newRow("another program holds the catalogue") << true;
+        QTest::newRow("the table refuses the blank row") << false;
+    }
+
+    void refusedFirstWriteIsToldAloneThenTheStartGoesOn()
+    {
+        QFETCH(bool, heldByAnotherProgram);
+        const QList<CatalogueEntry> rows { { "Под игото", "Иван Вазов", "" },
+            { "Бай Ганьо", "Алеко Константинов", "" } };
+        m_folder.writeFile(QStringLiteral("BAZA.mdb"), QByteArray()); // an empty database
+        QVERIFY(runSql(m_folder.catalogue(),
+            "CREATE TABLE Phones (id INTEGER PRIMARY KEY, Name TEXT CHECK (Name <> ''), Number TEXT, Avtor "
+            "TEXT)"));
+        for (const CatalogueEntry &row : rows)
+            QVERIFY(runSql(m_folder.catalogue(),
+                "INSERT INTO Phones (Name, Number, Avtor) VALUES (CAST(? AS TEXT), CAST(? AS TEXT), CAST(? "
+                "AS TEXT))",
+                { row.Name.toUtf8(), row.Number.toUtf8(), row.Avtor.toUtf8() }));
+        std::optional<CatalogueWriteLock> held;
+        if (heldByAnotherProgram)
+            QVERIFY(held.emplace(m_folder.catalogue()).isHeld());
+        bool reported = false;
+        m_platform.whileShowing = [&](const ScriptedPlatform::Message &) {
+            for (WindowName name : { WindowName::Splash, WindowName::Reader, WindowName::Catalogue }) {
+                const FormWindow *window = Windows::the().window(name);
+                if (!window)
+                    continue;
+                QVERIFY2(!window->isVisible(), window->metaObject()->className());
+                for (const QTimer *timer : window->findChildren<QTimer *>())
+                    QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+            }
+            reported = true;
+        };
+        start().Timer2_Timer();
+        QVERIFY(reported);
+        held.reset();
+        QCOMPARE(m_platform.messages.size(), 1);
+        const QString message = m_platform.messages.first().text;
+        QVERIFY2(
+            message.contains(m_folder.catalogue()) && message.contains(QStringLiteral("могат да се четат")),
+            qPrintable(message));
+        if (heldByAnotherProgram)
+            QVERIFY2(message.contains(QStringLiteral("зает от друга програма")), qPrintable(message));
+
+        // The start goes on: the book with the catalogue in front, on its first work.
+        Form1 &reader = Windows::the().form1();
+        FormB &catalogue = Windows::the().formB();
+        QTRY_VERIFY_WITH_TIMEOUT(reader.isVisible() && catalogue.isVisible(), 2000);
+        QVERIFY(!loaded(WindowName::Splash));
+        QVERIFY(m_platform.endedWith.isEmpty());
+        QCOMPARE(catalogue.TxtName->text(), QStringLiteral("Под игото"));
+        QVERIFY(!reader.TimerRevo->isActive());
+        // Nothing later tries the catalogue again, even once it could take the row: the close stores nothing.
+        QVERIFY(catalogue.store()->isReadOnly());
+        Windows::the().unloadAll();
+        QCOMPARE(m_platform.messages.size(), 1);
+        QCOMPARE(readCatalogue(m_folder.catalogue()), rows);
     }
 
     void unopenableCatalogueIsReportedAloneThenEnds_data()

@@ -222,7 +222,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("confirm");
         QTest::addColumn<qint64>("fileSizeLimit"); // bytes a file may reach, 0 for none
-        QTest::addColumn<bool>("catalogueFull");
+        QTest::addColumn<bool>("catalogueHeld");
         QTest::addColumn<QString>("reason");
         QTest::newRow("never confirmed") << "Нова" << false << qint64(0) << false << "";
         QTest::newRow("unusable title") << "../Извън" << true << qint64(0) << false << "";
@@ -233,7 +233,7 @@ private slots:
         QTest::newRow("file cannot be written")
             << "Нова" << true << qint64(16) << false << qt_error_string(EFBIG);
         QTest::newRow("catalogue refuses the row")
-            << "Нова" << true << qint64(0) << true << "database or disk is full";
+            << "Нова" << true << qint64(0) << true << "каталогът е зает от друга програма";
     }
 
     void closingInAddModeStoresNothing()
@@ -241,22 +241,18 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, confirm);
         QFETCH(qint64, fileSizeLimit);
-        QFETCH(bool, catalogueFull);
+        QFETCH(bool, catalogueHeld);
         QFETCH(QString, reason);
         const Rows rows { { "Стара", "А", "" }, {} };
         FormB &form = addModeWithText(rows);
-        if (catalogueFull) {
-            for (const char *sql : { "CREATE TRIGGER full_update BEFORE UPDATE ON Phones"
-                                     " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
-                     "CREATE TRIGGER full_insert BEFORE INSERT ON Phones"
-                     " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END" })
-                QVERIFY(runSql(catalogue(), sql));
-        }
         const QStringList filesBefore = QDir(m_folder.path()).entryList(QDir::Files);
         form.TxtName->setText(title);
         form.TxtNumber->setText(Folk);
         if (confirm) {
             FileSizeLimit limit(fileSizeLimit);
+            std::optional<CatalogueWriteLock> held;
+            if (catalogueHeld)
+                QVERIFY(held.emplace(catalogue()).isHeld());
             form.Dobavi_Click();
         }
         QCOMPARE(m_platform.messages.size(), confirm ? 1 : 0);

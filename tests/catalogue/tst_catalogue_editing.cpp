@@ -28,17 +28,8 @@ const QString Tale = QStringLiteral("Нова приказка.\nИмало ед
 const QString Folk = QStringLiteral("Български народни приказки");
 const QByteArray OldText = "стар текст";
 
-// Every change on the Phones table fails as on a full disk.
-bool refuseEveryChange(const QString &catalogue)
-{
-    for (const char *event : { "INSERT", "UPDATE", "DELETE" }) {
-        const QByteArray sql = QByteArray("CREATE TRIGGER full_") + event + " BEFORE " + event
-            + " ON Phones BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END";
-        if (!runSql(catalogue, sql.constData()))
-            return false;
-    }
-    return true;
-}
+// A change refused because another program holds the catalogue.
+const QString CatalogueHeld = QStringLiteral("каталогът е зает от друга програма");
 
 // While it lives, no file of this process may grow past `bytes`, as on a disk that is full: a write
 // past it fails with EFBIG (SIGXFSZ, which would end the process, is ignored meanwhile).
@@ -144,24 +135,24 @@ private slots:
 
     void browseModeSavesTheBoxes_data()
     {
-        QTest::addColumn<bool>("catalogueFull");
+        QTest::addColumn<bool>("catalogueHeld");
         QTest::newRow("saved") << false;
         QTest::newRow("catalogue refuses the row") << true;
     }
 
     void browseModeSavesTheBoxes()
     {
-        QFETCH(bool, catalogueFull);
+        QFETCH(bool, catalogueHeld);
         QVERIFY(open({ Old, Blank }));
-        if (catalogueFull)
-            QVERIFY(refuseEveryChange(catalogue()));
+        std::optional<CatalogueWriteLock> held;
+        if (catalogueHeld)
+            QVERIFY(held.emplace(catalogue()).isHeld());
         const CatalogueEntry corrected { "Стара", "А поправен", Old.Avtor };
         QCOMPARE(m_editing->saveBoxes(corrected),
-            catalogueFull ? CatalogueEditing::SaveResult::Refused : CatalogueEditing::SaveResult::Saved);
-        QCOMPARE(readCatalogue(catalogue()).first(), catalogueFull ? Old : corrected);
-        if (catalogueFull)
-            QVERIFY2(
-                m_store->lastError().contains("database or disk is full"), qPrintable(m_store->lastError()));
+            catalogueHeld ? CatalogueEditing::SaveResult::Refused : CatalogueEditing::SaveResult::Saved);
+        QCOMPARE(readCatalogue(catalogue()).first(), catalogueHeld ? Old : corrected);
+        if (catalogueHeld)
+            QVERIFY2(m_store->lastError().contains(CatalogueHeld), qPrintable(m_store->lastError()));
     }
 
     // What a confirmed addition would do, in the order the user hears of it; the row being
@@ -213,7 +204,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("inAddMode");
         QTest::addColumn<bool>("folderMissing");
-        QTest::addColumn<bool>("catalogueFull");
+        QTest::addColumn<bool>("catalogueHeld");
         QTest::addColumn<Added>("outcome");
         QTest::addColumn<bool>("oldFileReplaced");
         QTest::newRow("new work") << "Нова" << true << false << false << Added::Added << false;
@@ -235,14 +226,15 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, inAddMode);
         QFETCH(bool, folderMissing);
-        QFETCH(bool, catalogueFull);
+        QFETCH(bool, catalogueHeld);
         QFETCH(Added, outcome);
         QFETCH(bool, oldFileReplaced);
         writeFile(filePath(Old.Name + ".txt"), OldText);
         const QString works = folderMissing ? filePath("missing") : m_folder->path();
         QVERIFY(open({ Old, Blank }, works));
-        if (catalogueFull)
-            QVERIFY(refuseEveryChange(catalogue()));
+        std::optional<CatalogueWriteLock> held;
+        if (catalogueHeld)
+            QVERIFY(held.emplace(catalogue()).isHeld());
         if (inAddMode)
             m_editing->beginAddition();
         else
@@ -266,7 +258,7 @@ private slots:
                 qPrintable(message));
         }
         if (outcome == Added::RowRefused)
-            QVERIFY(m_store->lastError().contains("database or disk is full"));
+            QVERIFY(m_store->lastError().contains(CatalogueHeld));
 
         const Rows stored = readCatalogue(catalogue());
         QCOMPARE(stored, outcome == Added::Added ? (Rows { Old, boxes }) : (Rows { Old, Blank }));
@@ -365,7 +357,7 @@ private slots:
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<QString>("file"); // made in the folder before; empty for none
         QTest::addColumn<bool>("fileIsAFolder"); // cannot be removed as a file, even by the superuser
-        QTest::addColumn<bool>("catalogueFull");
+        QTest::addColumn<bool>("catalogueHeld");
         QTest::addColumn<Deleted>("outcome");
         QTest::addColumn<bool>("fileNamed"); // filePath() names the file
         QTest::addColumn<bool>("fileKept");
@@ -393,7 +385,7 @@ private slots:
         QFETCH(Rows, rows);
         QFETCH(QString, file);
         QFETCH(bool, fileIsAFolder);
-        QFETCH(bool, catalogueFull);
+        QFETCH(bool, catalogueHeld);
         QFETCH(Deleted, outcome);
         QFETCH(bool, fileNamed);
         QFETCH(bool, fileKept);
@@ -406,8 +398,9 @@ private slots:
         else if (!file.isEmpty())
             writeFile(fileOnDisk, OldText);
         QVERIFY(open(rows, works));
-        if (catalogueFull)
-            QVERIFY(refuseEveryChange(catalogue()));
+        std::optional<CatalogueWriteLock> held;
+        if (catalogueHeld)
+            QVERIFY(held.emplace(catalogue()).isHeld());
 
         QCOMPARE(m_editing->workToDelete(),
             rows.first().isBlank() ? std::nullopt : std::optional(rows.first().Name));
@@ -421,7 +414,7 @@ private slots:
         const bool rowGone = outcome == Deleted::Deleted || outcome == Deleted::FileNotRemoved;
         QCOMPARE(readCatalogue(catalogue()), rowGone ? rows.mid(1) : rows);
         if (outcome == Deleted::RowRefused)
-            QVERIFY2(result.reason.contains("database or disk is full"), qPrintable(result.reason));
+            QVERIFY2(result.reason.contains(CatalogueHeld), qPrintable(result.reason));
         if (outcome == Deleted::FileNotRemoved)
             QCOMPARE(result.reason, QStringLiteral("това е папка"));
         if (outcome != Deleted::NothingToDelete)

@@ -528,7 +528,7 @@ private slots:
     void failedDeleteSaysWhatIsLeft_data()
     {
         QTest::addColumn<bool>("rowRefused");
-        QTest::newRow("catalogue refuses the row (disk full)") << true;
+        QTest::newRow("catalogue refuses the row (held by another program)") << true;
         QTest::newRow("file cannot be removed") << false;
     }
 
@@ -540,21 +540,22 @@ private slots:
         QVERIFY(writeCatalogue(catalogue(), { work, Blank }));
         if (rowRefused) {
             m_folder.writeFile(work.Name + ".txt", "x");
-            QVERIFY(runSql(catalogue(),
-                "CREATE TRIGGER full BEFORE DELETE ON Phones BEGIN SELECT RAISE(ABORT, 'database or disk is "
-                "full'); END"));
         } else {
             // A folder in the file's place cannot be removed as a file, even by the superuser.
             QVERIFY(QDir(m_folder.path()).mkpath(work.Name + ".txt/inside"));
         }
         FormB &form = Windows::the().formB();
+        std::optional<CatalogueWriteLock> held;
+        if (rowRefused)
+            QVERIFY(held.emplace(catalogue()).isHeld());
         form.Iztrii_Click();
+        held.reset();
         QCOMPARE(m_platform.messages.size(), 2);
         const QString report = m_platform.messages.at(1).text;
         QVERIFY2(report.contains(work.Name), qPrintable(report));
         QVERIFY(QFileInfo::exists(workFile));
         if (rowRefused) {
-            QVERIFY2(report.contains("database or disk is full"), qPrintable(report));
+            QVERIFY2(report.contains("каталогът е зает от друга програма"), qPrintable(report));
             QCOMPARE(readCatalogue(catalogue()), (Rows { work, Blank }));
             QCOMPARE(comboEntries(form.Combo1).size(), 1);
         } else {

@@ -46,6 +46,20 @@ bool runSql(const QString &path, const char *sql, const QList<QByteArray> &blobs
     return done;
 }
 
+CatalogueWriteLock::CatalogueWriteLock(const QString &path)
+{
+    m_held = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr)
+            == SQLITE_OK
+        && sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+CatalogueWriteLock::~CatalogueWriteLock()
+{
+    if (m_held)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+}
+
 QList<StoredField> storedFields(const QString &path, int row)
 {
     QList<StoredField> fields;

@@ -14,6 +14,21 @@ QList<CatalogueEntry> readCatalogue(const QString &path);
 // this writes what our store never would (old code-page bytes, triggers that refuse a change).
 bool runSql(const QString &path, const char *sql, const QList<QByteArray> &blobs = {});
 
+// While it lives, another connection holds the catalogue's write lock, as another program in the
+// middle of a change would: reads go on, and every change fails once the store stops waiting.
+class CatalogueWriteLock {
+public:
+    explicit CatalogueWriteLock(const QString &path);
+    ~CatalogueWriteLock();
+    CatalogueWriteLock(const CatalogueWriteLock &) = delete;
+    CatalogueWriteLock &operator=(const CatalogueWriteLock &) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+};
+
 // One field exactly as the file holds it: its bytes and its storage type ("text", "blob" ...).
 struct StoredField {
     QByteArray bytes;

@@ -99,21 +99,19 @@ class CatalogueRows(VelarionTestCase):
 
     def test_refused_row_delete_keeps_the_work_and_its_file(self):
         self.make_folder(ROWS, WORKS)
-        # The catalogue refuses every delete with an error of its own.
-        self.run_sql("CREATE TRIGGER full BEFORE DELETE ON Phones"
-                     " BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END")
         works = self.works()
         run = self.start_velarion()
         _, catalogue = self.wait_reader(run)
-        self.click(catalogue, CATALOGUE_CONTROLS["Iztrii"])
-        question = self.wait_message_box(run, DELETE_QUESTION)
-        self.assertIn(ROWS[0][0], self.message_text(question))
-        self.key("Return", into=question)
-        report = self.wait_message_box(run, MESSAGE)
+        # Another program holds the catalogue: the delete is refused once the program stops waiting.
+        with self.catalogue_held():
+            self.click(catalogue, CATALOGUE_CONTROLS["Iztrii"])
+            question = self.wait_message_box(run, DELETE_QUESTION)
+            self.assertIn(ROWS[0][0], self.message_text(question))
+            self.key("Return", into=question)
+            report = self.wait_message_box(run, MESSAGE)
         text = self.message_text(report)
         self.assertIn(ROWS[0][0], text)
-        # A refusal the program has no words for is named so, with the engine's own after it.
-        self.assertIn("грешка в базата данни (database or disk is full)", text)
+        self.assertIn("каталогът е зает от друга програма", text)
         self.key("Return", into=report)
         self.assertEqual(self.works(), works)
         self.assertTrue(os.path.isfile(self.path(ROWS[0][0] + ".txt")))

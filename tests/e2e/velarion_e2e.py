@@ -7,6 +7,7 @@ fails the test with a clear message. The programs see only the pinned fonts (fon
 See README.md in this folder for how to run, add and debug a test.
 """
 
+import contextlib
 import os
 import shutil
 import signal
@@ -707,6 +708,17 @@ class VelarionTestCase(unittest.TestCase):
         """The rows of Phones in their stored order: (id, Name, Number, Avtor)."""
         with sqlite3.connect("file:%s?mode=ro" % self.path("BAZA.mdb"), uri=True) as db:
             return db.execute("SELECT id, Name, Number, Avtor FROM Phones ORDER BY id").fetchall()
+
+    @contextlib.contextmanager
+    def catalogue_held(self):
+        """While it lasts another program holds BAZA.mdb in the middle of a change: reads go on,
+        and every change the program tries fails once it stops waiting."""
+        db = sqlite3.connect(self.path("BAZA.mdb"), isolation_level=None)
+        try:
+            db.execute("BEGIN IMMEDIATE")
+            yield
+        finally:
+            db.close()
 
     # --- processes ---------------------------------------------------------------------------
 
