@@ -30,7 +30,7 @@ namespace readingstate {
 constexpr double SmallestSize = 1;
 constexpr double LargestSize = 500;
 constexpr quint32 LargestColour = 0xFFFFFF;
-// Longer than any real face's name (the old system allowed 31 characters; fontconfig's longest
+// Longer than any real face's name (Windows keeps one in 32 characters, and fontconfig's longest
 // are under a hundred). A longer name is no font: asking for it makes font matching crawl.
 constexpr qsizetype LongestFontName = 256;
 }
