@@ -7,6 +7,7 @@
 #include "app/runtime_folder.h"
 #include "app/single_program.h"
 #include "app/windows.h"
+#include "reader/conversion_folder.h"
 #include "reader/hyphenation.h"
 
 #include <QApplication>
@@ -58,6 +59,8 @@ int main(int argc, char *argv[])
             MessageIcon::Information);
     case SingleProgram::Claim::Refused: return fail(single.refusal());
     }
+    // A program that died in the middle of a conversion left its converter's folder behind.
+    ConversionFolder::removeLeftovers(QDir::tempPath());
     // A start that fails later ends the process at once: the channel goes with it.
     platform.setBeforeEnd([&single] { single.release(); });
     QObject::connect(&single, &SingleProgram::frontRequested, &Windows::the(), &Windows::bringToFront);

@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_store.h"
 
+#include "app/message_text.h"
 #include "catalogue/engine_reason.h"
 
 #include "reader/cp1251.h"
@@ -20,16 +21,50 @@ QString failureReason(sqlite3 *db)
     return engineReason(sqlite3_extended_errcode(db), sqlite3_system_errno(db), engineMessage(db));
 }
 
+QString decodeField(QByteArrayView bytes, bool oldCodePage)
+{
+    return oldCodePage ? cp1251::decode(bytes) : QString::fromUtf8(bytes);
+}
+
+// A UTF-16 unit takes at least one byte of the field and at most three (a character of four
+// bytes gives two units): a field of more bytes than this is surely over-long.
+constexpr qsizetype WholeFieldBytes = 3 * catalogue::LongestField;
+// Bytes enough at either end for the half of a shortened field that each end gives.
+constexpr qsizetype EndBytes = 2 * catalogue::LongestField;
+
+// A field over WholeFieldBytes: only its two ends are decoded, each cut at a whole character.
+QString overLongFieldText(QByteArrayView bytes, bool blob)
+{
+    QByteArrayView head = bytes.first(EndBytes);
+    QByteArrayView tail = bytes.last(EndBytes);
+    QByteArrayView utf8Head = head.first(utf8WholeSequencesPrefix(head));
+    // A character's continuation bytes (at most three) that the cut parted from its lead.
+    QByteArrayView utf8Tail = tail;
+    for (int i = 0; i < 3 && (uchar(utf8Tail.front()) & 0xC0) == 0x80; ++i)
+        utf8Tail = utf8Tail.sliced(1);
+    const bool oldCodePage = blob || !scanUtf8(utf8Head).valid || !scanUtf8(utf8Tail).valid;
+    if (!oldCodePage) {
+        head = utf8Head;
+        tail = utf8Tail;
+    }
+    return shortenedInMiddle(
+        decodeField(head, oldCodePage) + decodeField(tail, oldCodePage), catalogue::LongestField);
+}
+
+// A field's text, shortened in the middle past catalogue::LongestField.
 QString columnText(sqlite3_stmt *stmt, int column)
 {
     const bool blob = sqlite3_column_type(stmt, column) == SQLITE_BLOB;
     const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
     const QByteArrayView bytes(data, data ? sqlite3_column_bytes(stmt, column) : 0);
+    // A damaged or crafted catalogue may hold fields of many megabytes: decoded whole, they would
+    // be copied into every list and box.
+    if (bytes.size() > WholeFieldBytes)
+        return overLongFieldText(bytes, blob);
     // A catalogue converted from an old one may hold Windows-1251 bytes, as a blob or as
     // text that is not UTF-8.
-    if (blob || !scanUtf8(bytes).valid)
-        return cp1251::decode(bytes);
-    return QString::fromUtf8(bytes);
+    const bool oldCodePage = blob || !scanUtf8(bytes).valid;
+    return shortenedInMiddle(decodeField(bytes, oldCodePage), catalogue::LongestField);
 }
 
 // The engine's virtual machine calls back every ProgressStep instructions; a statement that

@@ -27,6 +27,15 @@ struct CatalogueEntry {
 
 enum class CatalogueField { Name, Number, Avtor };
 
+namespace catalogue {
+// The longest field kept in memory, in UTF-16 units. No real title or author comes near it (a
+// title names a file of at most 200 characters, and the longest authors' names are a few dozen),
+// and a reading state is far shorter; yet a field of this size costs nothing in the lists and the
+// boxes. A longer field, as only a damaged or crafted catalogue holds, is read as its start and
+// its end with "…" between them, this many units in all; as no box changes it, no save writes it.
+constexpr qsizetype LongestField = 4096;
+} // namespace catalogue
+
 // Why a catalogue file could not be opened; message() says it in the program's language.
 struct CatalogueOpenError {
     enum class Reason { Missing, NotAFile, Empty, Unreadable, NotADatabase, NotACatalogue, Damaged };
@@ -43,7 +52,8 @@ struct CatalogueOpenError {
 // one transaction, and a save writes only the fields it changes (nothing when none changed).
 // Fields are UTF-8 text; Windows-1251 bytes (a blob, or text that is not UTF-8), as a
 // catalogue converted from an old one holds, are read as such and keep their bytes until
-// a save changes that field.
+// a save changes that field. A field longer than catalogue::LongestField is held shortened
+// in the middle, and keeps its bytes in the file in the same way.
 // A catalogue that cannot be changed (the file or its folder read-only, or on a read-only disk)
 // opens for reading: its works open as ever, and every write is refused at once, touching
 // nothing, with a reason that says so.

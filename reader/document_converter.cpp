@@ -1,6 +1,7 @@
 #include "reader/document_converter.h"
 
 #include "app/system_reason.h"
+#include "reader/conversion_folder.h"
 #include "reader/file_check.h"
 #include "reader/text_decoding.h"
 #include "reader/text_file.h"
@@ -12,18 +13,26 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
 #include <climits>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/prctl.h>
+// glibc 2.34 brought fork without the atfork handlers (safe between fork and exec) and close_range.
+#if defined(__GLIBC__) && defined(__GLIBC_PREREQ)
+#if __GLIBC_PREREQ(2, 34)
+#define VELARION_GLIBC_2_34
+#endif
+#endif
 #endif
 
 ConverterPrograms ConverterPrograms::installed()
@@ -119,21 +128,123 @@ int remainingMs(const QDeadlineTimer &deadline)
 // One byte past the most text a converter may write: a file that reaches it was cut by the limit.
 constexpr qint64 OutputLimit = documentconverter::MaxTextBytes + 1;
 
+#ifdef Q_OS_LINUX
+// A pipe of which only the program holds the writing end, for as long as a converter runs: its
+// reading end sees the end of the file once the program has gone, however it ended (a kill, a
+// crash), or once the conversion is over and the pipe is closed.
+class LifeLine {
+public:
+    LifeLine()
+    {
+        if (::pipe2(m_ends, O_CLOEXEC) != 0)
+            m_ends[0] = m_ends[1] = -1;
+    }
+    ~LifeLine()
+    {
+        for (const int end : m_ends) {
+            if (end >= 0)
+                ::close(end);
+        }
+    }
+    LifeLine(const LifeLine &) = delete;
+    LifeLine &operator=(const LifeLine &) = delete;
+
+    int readingEnd() const { return m_ends[0]; }
+
+private:
+    int m_ends[2];
+};
+
+// What follows runs in a child between fork and exec, where only async-signal-safe calls may be
+// made: fork itself without the handlers that libraries put around it.
+pid_t forkOnly()
+{
+#ifdef VELARION_GLIBC_2_34
+    return ::_Fork();
+#else
+    return ::fork();
+#endif
+}
+
+void closeAllBut(int kept)
+{
+#ifdef VELARION_GLIBC_2_34
+    if ((kept == 0 || ::close_range(0, unsigned(kept) - 1, 0) == 0)
+        && ::close_range(unsigned(kept) + 1, ~0U, 0) == 0)
+        return;
+#endif
+    rlimit files {};
+    const int last = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY
+        ? int(std::min<rlim_t>(files.rlim_cur, 1 << 20))
+        : 1 << 16;
+    for (int fd = 0; fd < last; ++fd) {
+        if (fd != kept)
+            ::close(fd);
+    }
+}
+
+// The guard: holds nothing of the program but the life line's reading end, waits until the
+// program has gone or the conversion is over, and kills the converter's group.
+[[noreturn]] void guardGroup(pid_t group, int lifeLine)
+{
+    closeAllBut(lifeLine);
+    char byte;
+    // Nothing is ever written: the read returns once no writing end is left.
+    while (::read(lifeLine, &byte, 1) < 0 && errno == EINTR) { }
+    ::kill(-group, SIGKILL);
+    ::_exit(0);
+}
+
+// Starts the guard of the converter's group, called in the converter's process before its exec.
+// PR_SET_PDEATHSIG reaches only the converter itself, and what it starts would run on: the guard
+// kills the whole group. It is a member of the group, so the group's number cannot be given to
+// another before the kill; and no child of the converter's, which might wait for all of its
+// children: a middle process that leaves at once is its parent.
+void startGroupGuard(int lifeLine)
+{
+    if (lifeLine < 0)
+        return;
+    const pid_t group = ::getpid();
+    const pid_t middle = forkOnly();
+    if (middle == 0) {
+        if (forkOnly() == 0)
+            guardGroup(group, lifeLine);
+        ::_exit(0);
+    }
+    while (middle > 0 && ::waitpid(middle, nullptr, 0) < 0 && errno == EINTR) { }
+}
+#else
+// Elsewhere the converter's group is killed by the program alone.
+struct LifeLine {
+    int readingEnd() const { return -1; }
+};
+#endif
+
 // The converter leads a process group of its own, so that whatever it starts (LibreOffice's
-// launcher starts the real office program) can be killed with it. No file it writes may grow
-// past OutputLimit: the system stops a runaway converter before it fills the disk.
-void startInOwnProcessGroup(QProcess &process)
+// launcher starts the real office program) can be killed with it, by the program at the end of a
+// conversion and by the guard when the program has gone in the middle of one. No file it writes
+// may grow past OutputLimit: the system stops a runaway converter before it fills the disk.
+void startInOwnProcessGroup(QProcess &process, const LifeLine &lifeLine)
 {
 #ifdef Q_OS_UNIX
-    process.setChildProcessModifier([] {
+    process.setChildProcessModifier([program = ::getpid(), watched = lifeLine.readingEnd()] {
         ::setsid();
         const rlimit fileSize { rlim_t(OutputLimit), rlim_t(OutputLimit) };
         ::setrlimit(RLIMIT_FSIZE, &fileSize);
 #ifdef Q_OS_LINUX
-        // If the thread that started it dies with the program, the converter goes too.
+        // When the thread that started it dies with the program, the converter goes at once.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The program died before the signal was asked for: no one would send it.
+        if (::getppid() != program)
+            ::_exit(127);
+        startGroupGuard(watched);
+#else
+        Q_UNUSED(program);
+        Q_UNUSED(watched);
 #endif
     });
+#else
+    Q_UNUSED(lifeLine);
 #endif
     process.start();
 }
@@ -166,7 +277,9 @@ bool waitForEnd(QProcess &process, const QDeadlineTimer &deadline, const Convers
 // system.
 ProcessEnd runToEnd(QProcess &process, const QDeadlineTimer &deadline, const ConversionStop *stop)
 {
-    startInOwnProcessGroup(process);
+    // Closed on return, it ends the guard (and whatever of the group is left) in every case.
+    const LifeLine lifeLine;
+    startInOwnProcessGroup(process, lifeLine);
     if (!process.waitForStarted(remainingMs(deadline))) {
         if (process.state() == QProcess::NotRunning)
             return ProcessEnd::NotStarted;
@@ -193,7 +306,7 @@ struct Workspace {
     QString out;
 };
 
-std::optional<Workspace> makeWorkspace(const QTemporaryDir &root, const QString &name)
+std::optional<Workspace> makeWorkspace(const ConversionFolder &root, const QString &name)
 {
     const Workspace space { root.filePath(name + QStringLiteral("/home")),
         root.filePath(name + QStringLiteral("/out")) };
@@ -384,7 +497,8 @@ ConvertedDocument convertDocument(
         return { std::move(loaded.text), std::nullopt };
     }
 
-    const QTemporaryDir root;
+    // Left behind by a program that dies in the middle, it is removed at the next start.
+    const ConversionFolder root(QDir::tempPath());
     if (!root.isValid())
         return failure(DocumentError::Reason::ReadFailed, systemReasonFromText(root.errorString()));
     // An absolute path cannot be taken for an option, whatever the file is called.

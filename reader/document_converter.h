@@ -78,8 +78,10 @@ constexpr qint64 MaxTextBytes = qint64(32) << 20;
 // converter says; output over MaxTextBytes is refused as too long (neither the disk nor the
 // memory fill up with a runaway converter's output). One time limit covers all the converters of a call; a
 // converter that outlives it is killed with everything it started, and no converter process is left running
-// when the call returns. antiword prints table rows as "|cell|cell|"; they come out as cells joined by tabs,
-// as the RTF reader gives them. A paragraph that itself begins and ends with "|" is read as such a row.
+// when the call returns, nor when the program dies in the middle of one (the folder is then
+// removed at the next start: ConversionFolder). antiword prints table rows as "|cell|cell|"; they come out as
+// cells joined by tabs, as the RTF reader gives them. A paragraph that itself begins and ends with "|" is
+// read as such a row.
 //
 // It blocks for as long as the converter takes (seconds for LibreOffice) and keeps no state,
 // so it may run on any thread: a window that must keep painting runs it with QThread::create()

@@ -64,6 +64,8 @@ std::optional<ReadingState> parseReadingState(QStringView record)
         if (field.isEmpty())
             return std::nullopt;
     }
+    if (fields[1].size() > readingstate::LongestFontName)
+        return std::nullopt;
     const auto page = wholeNumber(fields[0]);
     const auto size = sizeNumber(fields[2]);
     const auto pane = colourNumber(fields[3]);

@@ -30,9 +30,13 @@ namespace readingstate {
 constexpr double SmallestSize = 1;
 constexpr double LargestSize = 500;
 constexpr quint32 LargestColour = 0xFFFFFF;
+// Longer than any real face's name (Windows keeps one in 32 characters, and fontconfig's longest
+// are under a hundred). A longer name is no font: asking for it makes font matching crawl.
+constexpr qsizetype LongestFontName = 256;
 }
 
-// Nothing when the record is empty or any field cannot be read.
+// Nothing when the record is empty or any field cannot be read (a font name longer than
+// LongestFontName included).
 std::optional<ReadingState> parseReadingState(QStringView record);
 QString composeReadingState(const ReadingState &state, const QLocale &locale);
 

@@ -469,7 +469,10 @@ private slots:
         QCOMPARE(fileBytes(Old.Name + ".txt"), OldText);
         // With room again the same addition goes through.
         QCOMPARE(m_editing->confirmAddition(boxes, text).outcome, Added::Added);
-        QCOMPARE(readCatalogue(catalogue()), (Rows { Old, boxes }));
+        // As the file holds it: a reading state this long is read back shortened.
+        const QList<StoredField> added { { boxes.Name.toUtf8(), "text" }, { boxes.Number.toUtf8(), "text" },
+            { boxes.Avtor.toUtf8(), "text" } };
+        QCOMPARE(storedFields(catalogue(), 1), added);
     }
 
     // A catalogue marked read-only opens for reading; adding, deleting and a reading state are

@@ -158,6 +158,77 @@ private slots:
         QCOMPARE(after.value(2).bytes, QByteArray("7/Arial/14/1/2"));
     }
 
+    // A crafted catalogue's author of many megabytes is held as its start and end, each cut at a
+    // whole character, in the code page it is stored in; a save as the catalogue window makes it
+    // (every box back, only the state changed) leaves it byte for byte as it was.
+    void overLongFieldsAreHeldShortenedAndKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("asBlob");
+        QTest::addColumn<QString>("start"); // what the held field starts with
+        QTest::addColumn<QString>("end"); // and ends with
+        const qsizetype bound = catalogue::LongestField;
+        const QString cyrillic(bound, QChar(0x0416)); // "Ж", two bytes of UTF-8
+        QTest::newRow("at the bound: whole") << cyrillic.toUtf8() << false << cyrillic << cyrillic;
+        const QString oneOver = QStringLiteral("Начало") + QString(bound - 10, QChar(0x0416)) + "Краят";
+        QTest::newRow("one over the bound")
+            << oneOver.toUtf8() << false << QStringLiteral("НачалоЖ") << QStringLiteral("ЖКраят");
+        QTest::newRow("UTF-8 of 5 MB") << ("Начало" + QByteArray(5'000'000, 'a') + "Краят") << false
+                                       << QStringLiteral("Начало") << QStringLiteral("Краят");
+        // Four bytes and two UTF-16 units each: no cut may part a pair.
+        const QString clef = QString::fromUcs4(U"\U0001D11E");
+        QTest::newRow("letters beyond the basic plane")
+            << (QStringLiteral("Н") + clef.repeated(100'000) + QStringLiteral("К")).toUtf8() << false
+            << QStringLiteral("Н") + clef << clef + QStringLiteral("К");
+        const QByteArray oldBytes = QByteArray("\xcd\xe0") + QByteArray(100'000, '\xe0') + "\xea\xf0";
+        QTest::newRow("Windows-1251 text")
+            << oldBytes << false << QStringLiteral("Наа") << QStringLiteral("акр");
+        QTest::newRow("Windows-1251 blob")
+            << oldBytes << true << QStringLiteral("Наа") << QStringLiteral("акр");
+    }
+
+    void overLongFieldsAreHeldShortenedAndKeepTheirBytes()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, asBlob);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        const QString file = path("long.mdb");
+        QFile::remove(file);
+        QVERIFY(writeCatalogue(file, {}));
+        QVERIFY(runSql(file,
+            asBlob ? "INSERT INTO Phones (Name, Number, Avtor) VALUES ('Заглавие', ?, '')"
+                   : "INSERT INTO Phones (Name, Number, Avtor) VALUES ('Заглавие', CAST(? AS TEXT), '')",
+            { stored }));
+        const QList<StoredField> before = storedFields(file, 0);
+
+        auto store = CatalogueStore::open(file).store;
+        QVERIFY(store);
+        const QString author = store->field(CatalogueField::Number);
+        QVERIFY2(author.size() <= catalogue::LongestField, qPrintable(QString::number(author.size())));
+        QVERIFY2(
+            author.startsWith(start) && author.endsWith(end), qPrintable(author.left(20) + author.right(20)));
+        const bool whole = start == end;
+        QCOMPARE(author.contains(QChar(0x2026)), !whole);
+        if (!whole)
+            QVERIFY(author.size() >= catalogue::LongestField - 2);
+        for (qsizetype i = 0; i < author.size(); ++i)
+            QVERIFY2(!author.at(i).isSurrogate()
+                    || (author.at(i).isHighSurrogate() && i + 1 < author.size()
+                        && author.at(i + 1).isLowSurrogate())
+                    || (author.at(i).isLowSurrogate() && i > 0 && author.at(i - 1).isHighSurrogate()),
+                qPrintable(QStringLiteral("a lone surrogate at %1").arg(i)));
+
+        store->Edit();
+        store->setField(CatalogueField::Name, store->field(CatalogueField::Name));
+        store->setField(CatalogueField::Number, author);
+        store->setField(CatalogueField::Avtor, "7/Arial/14/1/2");
+        QVERIFY(store->Update());
+        const QList<StoredField> after = storedFields(file, 0);
+        QVERIFY(after.value(1) == before.value(1));
+        QCOMPARE(after.value(2).bytes, QByteArray("7/Arial/14/1/2"));
+    }
+
     void brokenFilesAreRefused_data()
     {
         QTest::addColumn<QString>("name");

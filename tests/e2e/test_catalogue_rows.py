@@ -156,5 +156,28 @@ class CatalogueRows(VelarionTestCase):
         self.assertTrue(after[2][0].startswith(b"2/"), after[2])
 
 
+    def test_over_long_author_and_font_name_are_shown_short_and_never_written_back(self):
+        # As a crafted catalogue holds them: an author of 10 MB, a font name that no face has.
+        author = "Автор" + "Ж" * 5000000 + "Край"
+        self.make_folder([(TITLE, author, "2/%s/14/0/0" % ("F" * 1000000)), ROWS[0]], {TITLE: numbered_tale(30, 6)})
+        row_id = self.catalogue_rows()[0][0]
+        before = self.stored_fields(row_id)
+        run = self.start_velarion()
+        _, catalogue = self.wait_reader(run)
+        # The authors list's pick puts the author in its box.
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo2"], 1)
+        self.click(catalogue, CATALOGUE_CONTROLS["Combo2"])
+        shown = self.copied("ctrl+a", "ctrl+c", into=catalogue)
+        self.assertLessEqual(len(shown), 4096, "the authors list holds the author shortened")
+        self.assertTrue(shown.startswith("Автор") and shown.endswith("Край"), shown[:10] + shown[-10:])
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
+        self.wait_window_gone(catalogue)
+        self.wait_screen_settled(self.book())
+        self.close_program(run, "Return")
+        after = self.stored_fields(row_id)
+        self.assertEqual(after[:2], before[:2], "title and author stay as the file held them")
+        self.assertTrue(after[2][0].startswith(b"2/"), after[2][0][:40])
+        self.assertLess(len(after[2][0]), 100, "the font name is not written back")
+
 if __name__ == "__main__":
     unittest.main()

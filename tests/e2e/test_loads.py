@@ -3,6 +3,7 @@ user has superseded is dropped; opening while a document converts asks for patie
 the converter with all it started; a large text file no longer depends on its file once open."""
 
 import os
+import signal
 import time
 import unittest
 
@@ -175,14 +176,14 @@ class Loads(VelarionTestCase):
             self.assertFalse([w for w in self.windows(run.pid) if w.id not in before], "no file is asked for")
         self.wait_screen_change(self.book(), waiting, deadline=15)
 
-    def test_closing_during_a_conversion_ends_the_converter_and_all_it_started(self):
-        document = self.stand_in_antiword('pids="$(dirname "$0")/pids"\necho $$ > "$pids"\n'
-                                          'sleep 30 &\necho $! >> "$pids"\nwait')
-        self.make_folder(ROWS, WORKS)
-        run = self.start_velarion()
-        self.wait_reader(run)
-        self.open_document(run, document)
+    # A stand-in that starts a child of its own and waits, as LibreOffice's launcher does; it
+    # writes its profile into its home first, as LibreOffice does, and says where that home is.
+    LINGERING_CONVERTER = ('mkdir -p "$HOME/profile/user"\necho settings > "$HOME/profile/user/settings.xcu"\n'
+                           'echo "$HOME" > "$(dirname "$0")/home"\n'
+                           'pids="$(dirname "$0")/pids"\necho $$ > "$pids"\nsleep 30 &\necho $! >> "$pids"\nwait')
 
+    def converter_pids(self):
+        """The stand-in converter's pid and its child's, once it has started both."""
         def both_pids():
             try:
                 with open(os.path.join(self.tools, "pids")) as ids:
@@ -190,11 +191,39 @@ class Loads(VelarionTestCase):
             except (OSError, ValueError):
                 return None
             return pids if len(pids) == 2 else None
+        return wait_for("the converter and its child", both_pids)
 
-        pids = wait_for("the converter and its child", both_pids)
+    def test_closing_during_a_conversion_ends_the_converter_and_all_it_started(self):
+        document = self.stand_in_antiword(self.LINGERING_CONVERTER)
+        self.make_folder(ROWS, WORKS)
+        run = self.start_velarion()
+        self.wait_reader(run)
+        self.open_document(run, document)
+        pids = self.converter_pids()
         self.click_reader("B6")
         self.assertEqual(self.wait_for_exit(run), 0)
         wait_for("the converter and its child to end", lambda: all(process_has_ended(p) for p in pids))
+
+    def test_a_killed_program_ends_its_converter_and_the_next_start_removes_its_folder(self):
+        document = self.stand_in_antiword(self.LINGERING_CONVERTER)
+        self.make_folder(ROWS, WORKS)
+        run = self.start_velarion()
+        self.wait_reader(run)
+        self.open_document(run, document)
+        pids = self.converter_pids()
+        with open(os.path.join(self.tools, "home")) as home:
+            # The conversion's own folder holds one folder for each converter, and its home in that.
+            folder = os.path.dirname(os.path.dirname(home.read().strip()))
+        self.assertTrue(os.path.isfile(os.path.join(folder, "antiword", "home", "profile", "user", "settings.xcu")))
+
+        os.kill(run.pid, signal.SIGKILL)
+        self.wait_for_exit(run)
+        wait_for("the converter and its child to end", lambda: all(process_has_ended(p) for p in pids), deadline=5)
+        self.assertTrue(os.path.isdir(folder), "nothing is left to remove it but the next start")
+
+        again = self.start_velarion()
+        self.wait_reader(again)
+        self.assertFalse(os.path.exists(folder), "the next start removes the dead conversion's folder")
 
     def test_large_text_file_shortened_on_disk_keeps_its_book(self):
         self.make_folder(ROWS, WORKS)

@@ -1,3 +1,4 @@
+#include "reader/conversion_folder.h"
 #include "reader/document_converter.h"
 #include "reader/file_check.h"
 #include "reader/text_file.h"
@@ -7,9 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <future>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(DocumentError::Reason)
 
@@ -93,6 +96,7 @@ private slots:
     void noConverterProcessOutlivesTheCall_data();
     void noConverterProcessOutlivesTheCall();
     void stopEndsTheConverterAndAllItStarted();
+    void killedProgramLeavesNoConverterRunning();
     void libreOfficeReadsWhatAntiwordCannot_data();
     void libreOfficeReadsWhatAntiwordCannot();
 
@@ -390,6 +394,45 @@ void TestDocumentConverter::stopEndsTheConverterAndAllItStarted()
     const QStringList pids = readUtf8(pidFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(processHasEnded(pids[0].toLongLong()), "the converter is still there");
     QTRY_VERIFY2(processHasEnded(pids[1].toLongLong()), "the converter's child still runs");
+}
+
+// The program killed in the middle of a conversion: its converter, and what that converter
+// started, end with it at once; the folder they worked in is left, and the next start removes it.
+void TestDocumentConverter::killedProgramLeavesNoConverterRunning()
+{
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    const QString pidFile = m_dir.filePath("pids");
+    QFile::remove(pidFile);
+    // LibreOffice writes its profile into its home before anything else, as this does.
+    const QString program = standIn("converter",
+        QStringLiteral(
+            "mkdir -p \"$HOME/profile/user\"\necho settings > \"$HOME/profile/user/settings.xcu\"\n"
+            "echo $$ > '%1'\nsleep 30 &\necho $! >> '%1'\nwait")
+            .arg(pidFile));
+    QProcess runner;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    runner.setProcessEnvironment(environment);
+    runner.start(QStringLiteral(CONVERSION_RUNNER), { fixture("pages.doc"), program });
+    QVERIFY(runner.waitForStarted());
+    QTRY_COMPARE(readUtf8(pidFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 2);
+    const QStringList pids = readUtf8(pidFile).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+    runner.kill();
+    QVERIFY(runner.waitForFinished());
+    QTRY_VERIFY2_WITH_TIMEOUT(processHasEnded(pids[0].toLongLong()), "the converter still runs", 3000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        processHasEnded(pids[1].toLongLong()), "the converter's child still runs", 3000);
+
+    const QDir folder(temporary.path());
+    const QStringList left = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), 1);
+    QVERIFY2(
+        left[0].startsWith(QStringLiteral("velarion-%1-conversion-").arg(::getuid())), qPrintable(left[0]));
+    QVERIFY(QFileInfo::exists(folder.filePath(left[0] + "/antiword/home/profile/user/settings.xcu")));
+    QCOMPARE(ConversionFolder::removeLeftovers(folder.path()), 1);
+    QVERIFY(folder.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 void TestDocumentConverter::libreOfficeReadsWhatAntiwordCannot_data()

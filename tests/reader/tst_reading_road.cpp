@@ -138,6 +138,43 @@ private slots:
         QCOMPARE(state, QStringLiteral("2/Courier New/10/65535/16777215"));
     }
 
+    // A crafted catalogue's row: an author of megabytes and a font name that no face has. The boxes
+    // and lists hold the author shortened, the work opens in the type the reader had, and the
+    // closing save writes a state of its own while title and author stay as the file holds them.
+    void overLongFieldsAreShownShortAndNeverWrittenBack()
+    {
+        writeWork(Title, numberedTale(300).toUtf8());
+        const QString author
+            = QStringLiteral("Автор") + QString(2'000'000, QChar(0x0416)) + QStringLiteral("Край");
+        const QString font(1'000'000, QLatin1Char('F'));
+        QVERIFY(writeCatalogue(catalogue(), { { Title, author, "4/" + font + "/30/255/65280" } }));
+        const QList<StoredField> before = storedFields(catalogue(), 0);
+
+        Form1 &reader = startReader();
+        const PaneFormat type = reader.l1->format();
+        FormB &form = Windows::the().formB();
+        const QString shown = form.TxtNumber->text();
+        QVERIFY2(shown.size() <= catalogue::LongestField, qPrintable(QString::number(shown.size())));
+        QVERIFY(shown.startsWith(QStringLiteral("Автор")) && shown.endsWith(QStringLiteral("Край")));
+        QCOMPARE(form.Combo1->count(), 1);
+        QCOMPARE(form.Combo1->itemText(0), Title + " / " + shown);
+
+        pick(form, form.Combo1->itemText(0));
+        QTRY_COMPARE_WITH_TIMEOUT(reader.S2->text(), QStringLiteral("2"), 2000);
+        QCOMPARE(reader.l1->format().fontFamily, type.fontFamily);
+        QCOMPARE(reader.l1->format().fontPointSize, type.fontPointSize);
+        QVERIFY(!reader.TimerSTR->isActive()); // no way back to a page the record names
+        turnTo(reader, 4);
+
+        m_platform.answers.enqueue(MessageAnswer::Yes);
+        closeReader();
+        const QList<StoredField> after = storedFields(catalogue(), 0);
+        QVERIFY(after.value(0) == before.value(0));
+        QVERIFY2(after.value(1) == before.value(1), "the author is written back");
+        const QString record = QString::fromUtf8(after.value(2).bytes);
+        QVERIFY2(record.startsWith("4/" + type.fontFamily + "/"), qPrintable(record.left(80)));
+    }
+
     void noQuestionWithoutACatalogueWorkOnShow_data()
     {
         QTest::addColumn<QString>("how");

@@ -33,6 +33,13 @@ private slots:
         QTest::newRow("negative colour") << "24/Arial/12/-1/0" << false << ReadingState {};
         QTest::newRow("slash in last field") << "24/Arial/12/0/0/7" << false << ReadingState {};
         QTest::newRow("spaces around") << "24 /Arial/12/0/0" << false << ReadingState {};
+        const QString longestName(readingstate::LongestFontName, QLatin1Char('F'));
+        QTest::newRow("longest font name")
+            << "24/" + longestName + "/12/0/0" << true << ReadingState { 24, longestName, 12, 0, 0 };
+        QTest::newRow("font name one over") << "24/" + longestName + "F/12/0/0" << false << ReadingState {};
+        // A crafted catalogue's name: asked of the font system, it took seconds and a gigabyte.
+        QTest::newRow("font name of 25 million")
+            << "24/" + QString(25'000'000, QChar(0x0424)) + "/12/0/0" << false << ReadingState {};
     }
 
     void readsRecords()
