@@ -22,7 +22,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from velarion_e2e import BUILD_DIR, CATALOGUE_CONTROLS, VelarionTestCase, end_process  # noqa: E402
+from velarion_e2e import BUILD_DIR, CATALOGUE_CONTROLS, VelarionTestCase, end_process, take_options  # noqa: E402
 
 TITLE = "Голяма книга"
 OPTIONS = {"mb": 50, "runs": 5, "screen": "1024x768"}
@@ -89,12 +89,6 @@ class FirstText(VelarionTestCase):
 
 
 if __name__ == "__main__":
-    arguments = sys.argv[1:]
-    for name in OPTIONS:
-        flag = "--" + name
-        if flag in arguments:
-            at = arguments.index(flag)
-            OPTIONS[name] = type(OPTIONS[name])(arguments[at + 1])
-            del arguments[at:at + 2]
+    arguments = take_options(OPTIONS, sys.argv[1:])
     FirstText.SCREEN = tuple(int(v) for v in OPTIONS["screen"].split("x"))
     unittest.main(argv=[sys.argv[0]] + arguments, verbosity=1)

@@ -18,7 +18,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from velarion_e2e import CATALOGUE_CONTROLS, VelarionTestCase, end_process, numbered_tale  # noqa: E402
+from velarion_e2e import CATALOGUE_CONTROLS, VelarionTestCase, end_process, numbered_tale, take_options  # noqa: E402
 
 TITLE = "Приказка"
 OPTIONS = {"author-mb": 50, "font-chars": 25000000}
@@ -62,11 +62,5 @@ class HostileFields(VelarionTestCase):
 
 
 if __name__ == "__main__":
-    arguments = sys.argv[1:]
-    for name in OPTIONS:
-        flag = "--" + name
-        if flag in arguments:
-            at = arguments.index(flag)
-            OPTIONS[name] = type(OPTIONS[name])(arguments[at + 1])
-            del arguments[at:at + 2]
+    arguments = take_options(OPTIONS, sys.argv[1:])
     unittest.main(argv=[sys.argv[0]] + arguments, verbosity=1)

@@ -4,6 +4,7 @@
 #include "reader/text_file.h"
 #include "reader/text_source.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace {
@@ -89,8 +90,9 @@ std::optional<TextFileError> RichTextView::loadFromFile(const QString &path)
     // this one, while this view still holds that text.
     const int version = m_contentVersion + 1;
     auto redecided = [view = QPointer<RichTextView>(this), version] {
+        // The view is looked at on its own thread only: the application outlives it there.
         QMetaObject::invokeMethod(
-            view,
+            QCoreApplication::instance(),
             [view, version] {
                 if (view && view->m_contentVersion == version)
                     emit view->contentRedecided();

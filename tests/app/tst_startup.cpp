@@ -40,6 +40,21 @@ class TestStartup : public QObject {
 
     static bool loaded(WindowName name) { return Windows::the().isLoaded(name); }
 
+    // A real box runs its own event loop: no timer of the program may be left to fire in it, and
+    // no window of the program may stand over or beside the box.
+    static void verifyNothingRunsBesideTheBox()
+    {
+        for (WindowName name : { WindowName::Splash, WindowName::Reader, WindowName::Catalogue,
+                 WindowName::Settings, WindowName::Taskbar }) {
+            const FormWindow *window = Windows::the().window(name);
+            if (!window)
+                continue;
+            QVERIFY2(!window->isVisible(), window->metaObject()->className());
+            for (const QTimer *timer : window->findChildren<QTimer *>())
+                QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+        }
+    }
+
 private slots:
     void init()
     {
@@ -286,14 +301,7 @@ private slots:
             QVERIFY(held.emplace(m_folder.catalogue()).isHeld());
         bool reported = false;
         m_platform.whileShowing = [&](const ScriptedPlatform::Message &) {
-            for (WindowName name : { WindowName::Splash, WindowName::Reader, WindowName::Catalogue }) {
-                const FormWindow *window = Windows::the().window(name);
-                if (!window)
-                    continue;
-                QVERIFY2(!window->isVisible(), window->metaObject()->className());
-                for (const QTimer *timer : window->findChildren<QTimer *>())
-                    QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
-            }
+            verifyNothingRunsBesideTheBox();
             reported = true;
         };
         start().Timer2_Timer();
@@ -340,17 +348,7 @@ private slots:
             m_folder.writeFile(QStringLiteral("BAZA.mdb"), catalogueBytes);
         bool reported = false;
         m_platform.whileShowing = [&](const ScriptedPlatform::Message &) {
-            // A real box runs its own event loop here: no timer of the program may be left to fire
-            // in it, and no window of the program may stand over or beside the box.
-            for (WindowName name : { WindowName::Splash, WindowName::Reader, WindowName::Catalogue,
-                     WindowName::Settings, WindowName::Taskbar }) {
-                const FormWindow *window = Windows::the().window(name);
-                if (!window)
-                    continue;
-                QVERIFY2(!window->isVisible(), window->metaObject()->className());
-                for (const QTimer *timer : window->findChildren<QTimer *>())
-                    QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
-            }
+            verifyNothingRunsBesideTheBox();
             QVERIFY(!loaded(WindowName::Catalogue) || !Windows::the().formB().isVisible());
             reported = true;
         };

@@ -66,14 +66,9 @@ class HostileCatalogues(VelarionTestCase):
             self.assertIn("каталогът е зает от друга програма", text)
             self.assertIn("могат да се четат", text)
             self.key("Return", into=box)
-            reader, catalogue = self.wait_reader(run)
             # The catalogue is read as ever: its works are listed and open.
-            self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
-            self.wait_window_gone(catalogue)
-            spread = self.wait_screen_settled(self.book())
-        self.click_reader("l1")
-        self.wait_screen_change(self.book(), spread)
-        self.wait_screen_settled(self.book())
+            spread = self.open_first_work(run)
+        self.turn_a_page(spread)
         # Nothing is tried on the catalogue again, though it is free now: the close says so.
         self.click_reader("B6")
         self.key("Return", into=self.wait_message_box(run, CLOSING_QUESTION))
@@ -141,17 +136,23 @@ class HostileCatalogues(VelarionTestCase):
         self.assertEqual([row[1:] for row in self.catalogue_rows()],
                          [(WORK, AUTHOR, "")] + OTHERS + [("", "", "")])
 
+    def open_first_work(self, run):
+        """Picks the first work of the works list once the reader is up; gives its spread."""
+        _, catalogue = self.wait_reader(run)
+        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
+        self.wait_window_gone(catalogue)
+        return self.wait_screen_settled(self.book())
+
+    def turn_a_page(self, spread):
+        self.click_reader("l1")
+        self.wait_screen_change(self.book(), spread)
+        self.wait_screen_settled(self.book())
+
     def read_first_work_then_close_with_yes(self):
         """Opens the first work from the works list, turns a page and closes answering Yes to the
         closing question; gives the run, still running if a message came."""
         run = self.start_velarion()
-        _, catalogue = self.wait_reader(run)
-        self.pick_from_list(catalogue, CATALOGUE_CONTROLS["Combo1"], 0)
-        self.wait_window_gone(catalogue)
-        spread = self.wait_screen_settled(self.book())
-        self.click_reader("l1")
-        self.wait_screen_change(self.book(), spread)
-        self.wait_screen_settled(self.book())
+        self.turn_a_page(self.open_first_work(run))
         self.click_reader("B6")
         question = self.wait_message_box(run, CLOSING_QUESTION)
         self.key("Return", into=question)

@@ -193,24 +193,24 @@ class Loads(VelarionTestCase):
             return pids if len(pids) == 2 else None
         return wait_for("the converter and its child", both_pids)
 
-    def test_closing_during_a_conversion_ends_the_converter_and_all_it_started(self):
+    def start_a_lingering_conversion(self):
+        """Starts the program and opens a document whose converter starts a child and lingers;
+        gives the run and the converter's and its child's process ids."""
         document = self.stand_in_antiword(self.LINGERING_CONVERTER)
         self.make_folder(ROWS, WORKS)
         run = self.start_velarion()
         self.wait_reader(run)
         self.open_document(run, document)
-        pids = self.converter_pids()
+        return run, self.converter_pids()
+
+    def test_closing_during_a_conversion_ends_the_converter_and_all_it_started(self):
+        run, pids = self.start_a_lingering_conversion()
         self.click_reader("B6")
         self.assertEqual(self.wait_for_exit(run), 0)
         wait_for("the converter and its child to end", lambda: all(process_has_ended(p) for p in pids))
 
     def test_a_killed_program_ends_its_converter_and_the_next_start_removes_its_folder(self):
-        document = self.stand_in_antiword(self.LINGERING_CONVERTER)
-        self.make_folder(ROWS, WORKS)
-        run = self.start_velarion()
-        self.wait_reader(run)
-        self.open_document(run, document)
-        pids = self.converter_pids()
+        run, pids = self.start_a_lingering_conversion()
         with open(os.path.join(self.tools, "home")) as home:
             # The conversion's own folder holds one folder for each converter, and its home in that.
             folder = os.path.dirname(os.path.dirname(home.read().strip()))

@@ -141,6 +141,19 @@ _WORDS = ("имало едно време един старец и една ст
           "веднъж на прага им дошъл странник уморен от дългия път и поискал вода").split()
 
 
+def take_options(options, arguments):
+    """For a benchmark run through this harness: takes "--name value" for each name of
+    `options` out of `arguments` into `options`, as the type of its default; gives the rest."""
+    rest = list(arguments)
+    for name in options:
+        flag = "--" + name
+        if flag in rest:
+            at = rest.index(flag)
+            options[name] = type(options[name])(rest[at + 1])
+            del rest[at:at + 2]
+    return rest
+
+
 def numbered_tale(paragraphs, seed=1):
     """A Bulgarian text of numbered paragraphs ("1. Имало ...", "2. ..."), the same for the same
     seed: every page of it differs from every other."""
