@@ -979,18 +979,28 @@ class VelarionTestCase(unittest.TestCase):
         # The selection may still hold an earlier box's text: mark it, so that only this box's
         # own text ends the wait.
         unread = "\u2400 no message text yet"
-        subprocess.run(["xclip", "-i", "-selection", "primary"], input=unread.encode("utf-8"),
-                       env={"DISPLAY": self.x.name}, timeout=STEP_DEADLINE,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # Just past the last ink, so that the last character is taken too.
-        self.xdotool("mousemove", box.x + x + 3, box.y + y, "mousedown", 1)
-        self.xdotool("mousemove", box.x + x // 2, box.y + y // 2)
-        self.xdotool("mousemove", box.x + 1, box.y + 1, "mouseup", 1)
 
         def text():
             selected = self.selection("primary")
             return selected if selected != unread else ""
-        selected = wait_for("the message box's text in the primary selection", text, STEP_DEADLINE)
+        # A box just mapped may take a drag before its label takes selections (seen with a
+        # sanitizer build): a drag that selected nothing is made again.
+        attempts = 3
+        for attempt in range(attempts):
+            subprocess.run(["xclip", "-i", "-selection", "primary"], input=unread.encode("utf-8"),
+                           env={"DISPLAY": self.x.name}, timeout=STEP_DEADLINE,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            # Just past the last ink, so that the last character is taken too.
+            self.xdotool("mousemove", box.x + x + 3, box.y + y, "mousedown", 1)
+            self.xdotool("mousemove", box.x + x // 2, box.y + y // 2)
+            self.xdotool("mousemove", box.x + 1, box.y + 1, "mouseup", 1)
+            try:
+                selected = wait_for("the message box's text in the primary selection", text,
+                                    STEP_DEADLINE / 2)
+                break
+            except DeadlineError:
+                if attempt + 1 == attempts:
+                    raise
         # Without the invisible breaks that let a long run of letters wrap: the text as it reads.
         return selected.replace("\u200b", "")
 
